@@ -1,0 +1,36 @@
+#include <cstring>
+
+#include "velgarin.h"
+
+// Only a to z change: the listing's bytes 0x80 to 0xFF belong to no code page here.
+static void upcase(char *string)
+{
+    for (; *string; ++string)
+        if (*string >= 'a' && *string <= 'z')
+            *string = static_cast<char>(*string - 'a' + 'A');
+}
+
+bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
+               std::size_t newsize)
+{
+    upcase(subject);
+    upcase(target);
+    const std::size_t subjectlength = std::strlen(subject);
+    const char *changeptr = std::strstr(subject, target);
+    if (!changeptr) {
+        if (subjectlength >= newsize)
+            return false;
+        std::memcpy(newsubject, subject, subjectlength + 1);
+        return true;
+    }
+    const std::size_t head = static_cast<std::size_t>(changeptr - subject);
+    const std::size_t targetlength = std::strlen(target);
+    const std::size_t newtargetlength = std::strlen(newtarget);
+    if (subjectlength - targetlength + newtargetlength >= newsize)
+        return false;
+    std::memcpy(newsubject, subject, head);
+    std::memcpy(newsubject + head, newtarget, newtargetlength);
+    std::memcpy(newsubject + head + newtargetlength, changeptr + targetlength,
+                subjectlength - head - targetlength + 1);
+    return true;
+}

@@ -1,0 +1,142 @@
+#include <cstring>
+
+#include "velgarin.h"
+
+static constexpr char keyword[] = "Directory";
+static constexpr std::size_t keywordlength = sizeof keyword - 1;
+static constexpr char ctrlz = 0x1A;
+
+static bool isspace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The window holds an unfinished token carried over from the last block (at most maxtoken bytes,
+// or it would be overlong) and one new block.
+Listing::Listing(Reader &source, std::size_t blocksize)
+    : source(source), blocksize(blocksize ? blocksize : 1), window(maxtoken + this->blocksize)
+{
+}
+
+Found Listing::next(char *path)
+{
+    for (;;) {
+        if (expectpath) {
+            while (pos < chunkend && isspace(window[pos]))
+                ++pos;
+            if (pos < chunkend) {
+                const std::size_t begin = pos;
+                while (pos < chunkend && !isspace(window[pos]))
+                    ++pos;
+                expectpath = false;
+                if (pos - begin > maxtoken)
+                    return Found::overlongpath;
+                const char *token = &window[begin];
+                const void *zero = std::memchr(token, '\0', pos - begin);
+                const std::size_t length =
+                    zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - token)
+                         : pos - begin;
+                std::memcpy(path, token, length);
+                path[length] = '\0';
+                return Found::path;
+            }
+        } else if (findkeyword()) {
+            expectpath = true;
+            continue;
+        }
+        // The chunk is used up; what is left after it is the start of one unfinished token.
+        if (have - chunkend > maxtoken) {
+            have = chunkend;
+            skipping = true;
+            if (expectpath) {
+                expectpath = false;
+                return Found::overlongpath;
+            }
+        }
+        if (!refill()) {
+            if (expectpath) {
+                expectpath = false;
+                return Found::nopath;
+            }
+            return Found::end;
+        }
+    }
+}
+
+// Looks in the current chunk for the next token that is the keyword and moves past it.
+bool Listing::findkeyword()
+{
+    const char *base = window.data();
+    while (pos < chunkend) {
+        const void *hit = memmem(base + pos, chunkend - pos, keyword, keywordlength);
+        if (!hit)
+            break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(hit) - base);
+        pos = at + 1;
+        if (at != chunkbegin && !isspace(base[at - 1]))
+            continue;
+        std::size_t end = at + keywordlength;
+        if (end < chunkend && !isspace(base[end])) {
+            // Only a zero byte may follow: the rest of the token does not count, but its length does.
+            if (base[end] != '\0')
+                continue;
+            while (end < chunkend && !isspace(base[end]))
+                ++end;
+            if (end - at > maxtoken) {
+                pos = end;
+                continue;
+            }
+        }
+        pos = end;
+        return true;
+    }
+    pos = chunkend;
+    return false;
+}
+
+// Moves the unfinished token to the front of the window and reads the next block behind it.
+// Returns false once the input has ended and everything held was scanned.
+bool Listing::refill()
+{
+    if (atend)
+        return false;
+    const std::size_t tail = have - chunkend;
+    std::memmove(window.data(), window.data() + chunkend, tail);
+    have = tail;
+    pos = chunkbegin = chunkend = 0;
+    for (;;) {
+        char *block = window.data() + have;
+        long got = source.readsome(block, blocksize);
+        if (got < 0) {
+            readerror = true;
+            got = 0;
+        }
+        if (got == 0)
+            atend = true;
+        if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
+            got = static_cast<const char *>(z) - block;
+            atend = true;
+        }
+        const std::size_t from = have;
+        have += static_cast<std::size_t>(got);
+        if (skipping) {
+            std::size_t space = from;
+            while (space < have && !isspace(window[space]))
+                ++space;
+            if (space == have) {
+                have = 0;
+                if (!atend)
+                    continue;
+            } else {
+                skipping = false;
+                pos = chunkbegin = space;
+            }
+        }
+        if (atend) {
+            chunkend = have;
+            return true;
+        }
+        // Whole tokens only: the chunk ends after the last whitespace.
+        chunkend = have;
+        while (chunkend > pos && !isspace(window[chunkend - 1]))
+            --chunkend;
+        return true;
+    }
+}

@@ -1,0 +1,78 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listingcheck.h"
+#include "velgarin.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+using namespace std::string_literals;
+
+// Small blocks and short reads put every boundary inside keywords, paths and whitespace runs.
+const std::size_t blocksizes[] = {1, 2, 3, 8, 9, 10, 17, 1000, Listing::defaultblock};
+
+struct Case {
+    const char *name;
+    std::string listing;
+    Records records;
+};
+
+TEST(Listing, FindsRecordsAsTokens)
+{
+    const std::string long999(999, 'x'), long1000(1000, 'x');
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", {}},
+        {"one per line", "Directory C:\\\r\nDirectory C:\\DOS\r\n", {"P:C:\\", "P:C:\\DOS"}},
+        {"spread over lines", "Directory\r\n\r\n  C:\\A\tDirectory\fC:\\B", {"P:C:\\A", "P:C:\\B"}},
+        {"every whitespace byte", "\t\n\v\f\r Directory\t\n\v\f\r P\t", {"P:P"}},
+        {"near misses", "directory a DIRECTORY b Directoryx c xDirectory d Director e", {}},
+        {"keyword as path", "Directory Directory Directory C:\\X", {"P:Directory", "P:C:\\X"}},
+        {"path with a space", "Directory C:\\MY DIR Directory C:\\B", {"P:C:\\MY", "P:C:\\B"}},
+        {"ctrl-z ends the input", "Directory C:\\A\x1a Directory C:\\B", {"P:C:\\A"}},
+        {"ctrl-z inside a path", "Directory C:\\A\x1a" "B", {"P:C:\\A"}},
+        {"keyword with a zero byte", "Directory\0junk C:\\Z"s, {"P:C:\\Z"}},
+        {"zero byte before the keyword", "x\0Directory C:\\Z"s, {}},
+        {"path with a zero byte", "Directory C:\\A\0B Directory C:\\C"s, {"P:C:\\A", "P:C:\\C"}},
+        {"path of a zero byte", "Directory \0"s, {"P:"}},
+        {"high bytes", "Directory C:\\\x81\xe9\xff \xa0" "Directory b", {"P:C:\\\x81\xe9\xff"}},
+        {"last token is the keyword", "Directory A Directory", {"P:A", "N"}},
+        {"keyword and whitespace at the end", "Directory  \r\n", {"N"}},
+        {"path of 999", "Directory " + long999 + " Directory B", {"P:" + long999, "P:B"}},
+        {"path of 1000", "Directory " + long1000 + " Directory B", {"O", "P:B"}},
+        {"overlong path at the end", "Directory " + long1000, {"O"}},
+        {"overlong token holds the keyword",
+         long1000 + "Directory B Directory" + long1000 + " x Directory C", {"P:C"}},
+        {"overlong keyword with a zero byte",
+         "Directory\0"s + std::string(990, 'y') + " A Directory B", {"P:B"}},
+        {"keyword with a zero byte of 999", "Directory\0"s + std::string(989, 'y') + " A", {"P:A"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(referencerecords(c.listing), c.records) << c.name << " (reference)";
+        for (std::size_t blocksize : blocksizes)
+            for (std::size_t most : {std::size_t{1}, std::size_t{5}, c.listing.size() + 1})
+                EXPECT_EQ(scannedrecords(c.listing, blocksize, most), c.records)
+                    << c.name << ", blocks of " << blocksize << ", reads of " << most;
+    }
+}
+
+TEST(Listing, ReadErrorEndsTheInputAndIsKept)
+{
+    for (std::size_t blocksize : blocksizes) {
+        MemoryReader reader("Directory C:\\A Directory C:\\B", 4, true);
+        Listing listing(reader, blocksize);
+        char path[buffersize];
+        ASSERT_EQ(listing.next(path), Found::path);
+        EXPECT_STREQ(path, "C:\\A");
+        ASSERT_EQ(listing.next(path), Found::path);
+        EXPECT_STREQ(path, "C:\\B") << "a token cut short by the error is still taken";
+        EXPECT_EQ(listing.next(path), Found::end);
+        EXPECT_EQ(listing.next(path), Found::end);
+        EXPECT_TRUE(listing.readfailed());
+    }
+}
+
+} // namespace

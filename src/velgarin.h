@@ -1,0 +1,78 @@
+// velgarin: reads a listing of a disk's directories and writes a batch file that runs one command
+// for each of them.
+#ifndef VELGARIN_H
+#define VELGARIN_H
+
+#include <cstddef>
+#include <vector>
+
+// Both shared buffers hold at most 999 characters and the terminator.
+constexpr std::size_t buffersize = 1000;
+constexpr std::size_t maxtoken = buffersize - 1;
+
+// The last token read from the listing; right after a record's keyword, the directory's path.
+extern char pathuwant[buffersize];
+// The argument being generated.
+extern char newarg[buffersize];
+
+// Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with its first `target`
+// replaced by `newtarget`. `subject` and `target` are upper-cased in place; `newtarget` is copied
+// unchanged. Returns false, leaving `newsubject` untouched, when the result would not fit.
+bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
+               std::size_t newsize);
+
+// Collapses each pair of adjacent backslashes in `string` into one, in place.
+void slashcheck(char *string);
+
+// Where the listing's bytes come from.
+class Reader {
+  public:
+    virtual ~Reader() = default;
+    // Reads up to `size` bytes; returns how many, 0 at the end of the input, -1 on a read error.
+    virtual long readsome(char *buffer, std::size_t size) = 0;
+};
+
+enum class Found {
+    path,        // a record; its path is in the caller's buffer
+    overlongpath, // a record whose path is longer than maxtoken
+    nopath,      // a keyword that is the last token of the listing
+    end,         // no more records
+};
+
+// Finds the directory records of a listing: the token "Directory" followed by its path.
+// The listing ends at its end, at the first Ctrl-Z or at a read error. Tokens are runs of bytes
+// other than 0x09 to 0x0D and 0x20; only a token's part before a zero byte counts, and a token
+// longer than maxtoken is never the keyword. Reads in blocks of `blocksize` bytes and holds
+// at most one block and one unfinished token, whatever the size of the listing.
+class Listing {
+  public:
+    static constexpr std::size_t defaultblock = 256 * 1024;
+
+    explicit Listing(Reader &source, std::size_t blocksize = defaultblock);
+    // Finds the next record; for Found::path, stores its path zero-terminated in `path`, which
+    // holds buffersize characters.
+    Found next(char *path);
+    bool readfailed() const { return readerror; }
+
+  private:
+    bool findkeyword();
+    bool refill();
+
+    Reader &source;
+    std::size_t blocksize;
+    std::vector<char> window;
+    std::size_t have = 0;       // bytes held in window
+    std::size_t chunkbegin = 0; // a token may start here without whitespace before it
+    std::size_t chunkend = 0;   // window[chunkbegin, chunkend) holds whole tokens only
+    std::size_t pos = 0;        // where scanning goes on
+    bool expectpath = false;    // a keyword was found, its path not yet
+    bool skipping = false;      // inside an overlong token that did not fit the window
+    bool atend = false;         // nothing more will be read
+    bool readerror = false;
+};
+
+// The whole run: reads \velgarin.txt, writes \velgarin.bat and echoes it on the console.
+// Returns -2 when either file cannot be opened, otherwise the number of files handled cleanly.
+int makebatch(int argc, char **argv);
+
+#endif

@@ -1,0 +1,86 @@
+// Helpers to check the listing scanner: a reader over bytes in memory, the records the scanner
+// finds, and the same records found the plain way, one token at a time.
+#ifndef VELGARIN_LISTINGCHECK_H
+#define VELGARIN_LISTINGCHECK_H
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "velgarin.h"
+
+// Hands out `bytes` at most `most` bytes a read, then fails with a read error if asked to.
+class MemoryReader : public Reader {
+  public:
+    MemoryReader(std::string bytes, std::size_t most, bool failatend = false)
+        : bytes(std::move(bytes)), most(most), failatend(failatend)
+    {
+    }
+    long readsome(char *buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min({size, most, bytes.size() - at});
+        if (n == 0 && failatend)
+            return -1;
+        std::memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        return static_cast<long>(n);
+    }
+
+  private:
+    std::string bytes;
+    std::size_t most, at = 0;
+    bool failatend;
+};
+
+// One entry per record: "P:" and the path, "O" for an overlong path, "N" for a missing one.
+inline std::vector<std::string> scannedrecords(Reader &reader, std::size_t blocksize)
+{
+    Listing listing(reader, blocksize);
+    std::vector<std::string> records;
+    char path[buffersize];
+    for (Found found; (found = listing.next(path)) != Found::end;)
+        records.push_back(found == Found::path           ? "P:" + std::string(path)
+                          : found == Found::overlongpath ? "O"
+                                                         : "N");
+    return records;
+}
+
+inline std::vector<std::string> scannedrecords(const std::string &bytes, std::size_t blocksize,
+                                               std::size_t most)
+{
+    MemoryReader reader(bytes, most);
+    return scannedrecords(reader, blocksize);
+}
+
+inline std::vector<std::string> referencerecords(const std::string &bytes)
+{
+    const std::string text = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> tokens;
+    std::string token;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+        } else {
+            token.push_back(c);
+        }
+    }
+    auto stored = [](const std::string &t) { return t.substr(0, t.find('\0')); };
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].size() > maxtoken || stored(tokens[i]) != "Directory")
+            continue;
+        if (++i == tokens.size())
+            records.push_back("N");
+        else if (tokens[i].size() > maxtoken)
+            records.push_back("O");
+        else
+            records.push_back("P:" + stored(tokens[i]));
+    }
+    return records;
+}
+
+#endif

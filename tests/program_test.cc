@@ -1,0 +1,367 @@
+// Runs the real program in a temporary drive root and compares the batch file, the console, the
+// error stream and the exit status with the bytes expected.
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string readfile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writefile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string withoutcr(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+enum class Stdout { file, closed, brokenpipe };
+
+struct Options {
+    Stdout stdoutmode = Stdout::file;
+    long long filesizelimit = -1; // RLIMIT_FSIZE for the run, -1 for none
+    bool rootfromcwd = false;     // leave VELGARIN_ROOT unset and run in the drive root
+};
+
+// A drive root of its own for each test, removed afterwards.
+class DriveRoot : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/velgarin-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        files = root + ".out";
+        ASSERT_EQ(mkdir(files.c_str(), 0700), 0);
+    }
+    void TearDown() override
+    {
+        const std::string command = "chmod -R u+w '" + root + "' && rm -rf '" + root + "' '" +
+                                    files + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string at(const std::string &name) const { return root + "/" + name; }
+    std::string batch() const { return readfile(at("velgarin.bat")); }
+
+    Result run(const std::vector<std::string> &args, const Options &options = {})
+    {
+        const std::string outpath = files + "/stdout", errpath = files + "/stderr";
+        int pipefds[2] = {-1, -1};
+        if (options.stdoutmode == Stdout::brokenpipe && pipe(pipefds) != 0)
+            return {};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char *> argv{const_cast<char *>(VELGARIN_BINARY)};
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            const int in = open("/dev/null", O_RDONLY);
+            const int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(err, 2);
+            if (options.stdoutmode == Stdout::file) {
+                const int out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(out, 1);
+            } else if (options.stdoutmode == Stdout::closed) {
+                close(1);
+            } else {
+                dup2(pipefds[1], 1);
+                close(pipefds[0]);
+                close(pipefds[1]);
+            }
+            if (options.filesizelimit >= 0) {
+                const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
+                const rlimit rl{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &rl);
+                signal(SIGXFSZ, SIG_IGN);
+            }
+            if (options.rootfromcwd) {
+                unsetenv("VELGARIN_ROOT");
+                if (chdir(root.c_str()) != 0)
+                    _exit(120);
+            } else {
+                setenv("VELGARIN_ROOT", root.c_str(), 1);
+            }
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (options.stdoutmode == Stdout::brokenpipe) {
+            // The reader goes away before the program writes anything.
+            close(pipefds[0]);
+            close(pipefds[1]);
+        }
+        Result result;
+        int wstatus = 0;
+        if (waitpid(pid, &wstatus, 0) != pid)
+            return result;
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+        if (options.stdoutmode == Stdout::file)
+            result.out = readfile(outpath);
+        result.err = readfile(errpath);
+        return result;
+    }
+
+    std::string root, files;
+};
+
+struct Golden {
+    const char *name;
+    std::string listing;
+    std::vector<std::string> args;
+    std::string bat, out, err;
+    int status;
+};
+
+class Program : public DriveRoot {};
+
+TEST_F(Program, WritesTheBatchFileAndEchoesIt)
+{
+    const std::string del = "DEL C:\\*.BAK \r\nDEL C:\\DOS\\*.BAK \r\n";
+    const std::string delout = "DEL C:\\*.BAK \nDEL C:\\DOS\\*.BAK \n";
+    const std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
+    const std::string x1000(1000, 'x');
+    const Golden cases[] = {
+        {"empty listing", "", delargs, "", "", "", 2},
+        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", "", 2},
+        {"no arguments", "Directory C:\\\r\nDirectory C:\\DOS\r\n", {}, "\r\n\r\n", "\n\n", "", 2},
+        {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
+         delout, "", 2},
+        {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
+         delargs, del, delout, "", 2},
+        {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "", "", 2},
+        {"keyword as path",
+         "Directory Directory Directory C:\\A",
+         {"echo", "ALLPATHS"},
+         "ECHO Directory \r\nECHO C:\\A \r\n",
+         "ECHO Directory \nECHO C:\\A \n",
+         "",
+         2},
+        {"path with a space", "Directory C:\\MY DIR\r\n", {"dir", "ALLPATHS"}, "DIR C:\\MY \r\n",
+         "DIR C:\\MY \n", "", 2},
+        {"ctrl-z ends the listing", "Directory C:\\\r\n\x1a" "Directory C:\\DOS\r\n", delargs,
+         "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
+        {"keyword with a zero byte", "Directory\0xyz C:\\DOS"s, {"cd", "ALLPATHS"},
+         "CD C:\\DOS \r\n", "CD C:\\DOS \n", "", 2},
+        {"placeholder in any case, path keeps its case",
+         "Directory c:\\Work",
+         {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
+         "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \r\n",
+         "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \n",
+         "",
+         2},
+        {"a FOR template keeps its %%",
+         "Directory C:\\DOS",
+         {"for %%f in (ALLPATHS\\*.bak) do del %%f"},
+         "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \r\n",
+         "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \n",
+         "",
+         2},
+        {"% in a path is doubled",
+         "Directory C:\\100% Directory C:\\%B%",
+         delargs,
+         "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
+         "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n",
+         "",
+         2},
+        {"redirection in a path leaves the record out",
+         "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         "CD C:\\DOS \r\n",
+         "CD C:\\DOS \n",
+         "Error: Record 1 left out: path holds <, > or |!\n"
+         "Error: Record 2 left out: path holds <, > or |!\n"
+         "Error: Record 3 left out: path holds <, > or |!\n",
+         1},
+        {"overlong path leaves the record out",
+         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS",
+         delargs,
+         del,
+         delout,
+         "Error: Record 2 left out: path longer than 999 characters!\n",
+         1},
+        {"overlong argument leaves the record out",
+         "Directory C:\\ Directory C:\\DOS",
+         {"del", "ALLPATHS\\" + std::string(995, 'y')},
+         "DEL C:\\" + std::string(995, 'Y') + " \r\n",
+         "DEL C:\\" + std::string(995, 'Y') + " \n",
+         "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
+         1},
+        {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
+         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
+        {"a line end in an argument is a DOS line end", "Directory C:\\DOS",
+         {"cd ALLPATHS\ndir"}, "CD C:\\DOS\r\nDIR \r\n", "CD C:\\DOS\nDIR \n", "", 2},
+    };
+    for (const Golden &c : cases) {
+        writefile(at("velgarin.txt"), c.listing);
+        const Result r = run(c.args);
+        EXPECT_EQ(batch(), c.bat) << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
+}
+
+TEST_F(Program, SampleListing)
+{
+    writefile(at("velgarin.txt"), readfile(VELGARIN_SOURCE "/samples/velgarin.txt"));
+    const Result r = run({"del", "ALLPATHS\\*.BAK"});
+    const std::string expected = readfile(VELGARIN_SOURCE "/tests/golden/sample-del.bat");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(batch(), expected);
+    EXPECT_EQ(r.out, withoutcr(expected));
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(Program, MissingListingLeavesTheBatchFileAlone)
+{
+    writefile(at("velgarin.bat"), "OLD\r\n");
+    const Result r = run({"del", "ALLPATHS"});
+    EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
+    EXPECT_EQ(r.status, 254);
+    EXPECT_EQ(batch(), "OLD\r\n");
+
+    setenv("VELGARIN_ROOT", "", 1);
+    EXPECT_EQ(run({}, {Stdout::file, -1, true}).status, 254) << "the working directory is the root";
+}
+
+TEST_F(Program, FilesThatCannotBeOpened)
+{
+    // A folder is never the listing.
+    ASSERT_EQ(mkdir(at("velgarin.txt").c_str(), 0700), 0);
+    Result r = run({});
+    EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
+    EXPECT_EQ(r.status, 254);
+    ASSERT_EQ(rmdir(at("velgarin.txt").c_str()), 0);
+
+    const std::string destinationerror = "Error: Cannot open destination \\velgarin.bat!\n";
+    writefile(at("velgarin.txt"), "Directory C:\\");
+    ASSERT_EQ(mkdir(at("VELGARIN.BAT").c_str(), 0700), 0);
+    r = run({});
+    EXPECT_EQ(r.out, destinationerror);
+    EXPECT_EQ(r.status, 254);
+    EXPECT_FALSE(exists(at("velgarin.bat"))) << "a folder of that name is the batch file";
+    ASSERT_EQ(rmdir(at("VELGARIN.BAT").c_str()), 0);
+
+    // Read-only, even for root.
+    writefile(at("velgarin.bat"), "KEEP\r\n");
+    ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0444), 0);
+    r = run({});
+    EXPECT_EQ(r.out, destinationerror);
+    EXPECT_EQ(r.status, 254);
+    EXPECT_EQ(batch(), "KEEP\r\n");
+}
+
+TEST_F(Program, NamesMatchRegardlessOfCase)
+{
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("Velgarin.Bat"), "OLD CONTENT THAT IS LONGER\r\n");
+    const Result r = run({"cd", "ALLPATHS"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
+    EXPECT_FALSE(exists(at("velgarin.bat")));
+
+    ASSERT_EQ(unlink(at("Velgarin.Bat").c_str()), 0);
+    EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::file, -1, true}).status, 2);
+    EXPECT_EQ(batch(), "CD C:\\DOS \r\n") << "a new batch file is created in lower case";
+}
+
+std::string manyrecords(int count)
+{
+    std::string listing;
+    for (int i = 0; i < count; ++i)
+        listing += "Directory C:\\DIR" + std::to_string(i) + "\r\n    C:\\DIR" +
+                   std::to_string(i) + "\\FILE.BAK\r\n";
+    return listing;
+}
+
+std::string expectedlines(int count)
+{
+    std::string bat;
+    for (int i = 0; i < count; ++i)
+        bat += "DEL C:\\DIR" + std::to_string(i) + "\\*.BAK \r\n";
+    return bat;
+}
+
+TEST_F(Program, TheConsoleNeverCostsTheBatchFileALine)
+{
+    writefile(at("velgarin.txt"), manyrecords(20000));
+    for (Stdout mode : {Stdout::closed, Stdout::brokenpipe}) {
+        const Result r = run({"del", "ALLPATHS\\*.BAK"}, {mode});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(batch(), expectedlines(20000));
+    }
+}
+
+TEST_F(Program, WriteErrorsAreNoticedAndLeaveWholeLines)
+{
+    writefile(at("velgarin.txt"), manyrecords(20000));
+    const std::string message = "Error: Cannot write destination \\velgarin.bat!\n";
+
+    ASSERT_EQ(symlink("/dev/full", at("velgarin.bat").c_str()), 0);
+    Result r = run({"del", "ALLPATHS\\*.BAK"});
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, withoutcr(expectedlines(20000))) << "the console still shows every line";
+    ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
+
+    // The disk fills up in the middle of a block.
+    const long long limit = 100000;
+    r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file, limit});
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.status, 1);
+    const std::string written = batch();
+    const std::string all = expectedlines(20000);
+    EXPECT_LE(written.size(), static_cast<std::size_t>(limit));
+    EXPECT_EQ(written, all.substr(0, written.size()));
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "no cut line at the end";
+}
+
+TEST_F(Program, ReadErrorEndsTheListing)
+{
+    // Reading the start of a process's own memory fails with an I/O error.
+    ASSERT_EQ(symlink("/proc/self/mem", at("velgarin.txt").c_str()), 0);
+    const Result r = run({"del", "ALLPATHS"});
+    EXPECT_EQ(r.err, "Error: Cannot read source \\velgarin.txt!\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(batch(), "");
+}
+
+} // namespace
