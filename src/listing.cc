@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 
 #include "velgarin.h"
@@ -6,7 +7,18 @@ static constexpr char keyword[] = "Directory";
 static constexpr std::size_t keywordlength = sizeof keyword - 1;
 static constexpr char ctrlz = 0x1A;
 
-static bool isspace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Byte classes, looked up rather than compared: the scanner spends its time on them.
+enum : unsigned char { space = 1, zero = 2 };
+
+static constexpr std::array<unsigned char, 256> classes = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[c] = space;
+    table[0] = zero;
+    return table;
+}();
+
+static bool isspace(char c) { return classes[static_cast<unsigned char>(c)] == space; }
 
 // The window holds an unfinished token carried over from the last block (at most maxtoken bytes,
 // or it would be overlong) and one new block.
@@ -23,17 +35,16 @@ Found Listing::next(char *path)
                 ++pos;
             if (pos < chunkend) {
                 const std::size_t begin = pos;
+                while (pos < chunkend && !classes[static_cast<unsigned char>(window[pos])])
+                    ++pos;
+                const std::size_t stored = pos; // the stored part ends at a zero byte
                 while (pos < chunkend && !isspace(window[pos]))
                     ++pos;
                 expectpath = false;
                 if (pos - begin > maxtoken)
                     return Found::overlongpath;
-                const char *token = &window[begin];
-                const void *zero = std::memchr(token, '\0', pos - begin);
-                const std::size_t length =
-                    zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - token)
-                         : pos - begin;
-                std::memcpy(path, token, length);
+                length = stored - begin;
+                std::memcpy(path, &window[begin], length);
                 path[length] = '\0';
                 return Found::path;
             }
@@ -63,13 +74,19 @@ Found Listing::next(char *path)
 // Looks in the current chunk for the next token that is the keyword and moves past it.
 bool Listing::findkeyword()
 {
+    // The keyword's last letter is rare in listings of upper-case names: finding it with memchr
+    // skips most of the listing at memory speed.
     const char *base = window.data();
-    while (pos < chunkend) {
-        const void *hit = memmem(base + pos, chunkend - pos, keyword, keywordlength);
-        if (!hit)
+    while (chunkend - pos >= keywordlength) {
+        const void *last = std::memchr(base + pos + keywordlength - 1, keyword[keywordlength - 1],
+                                       chunkend - pos - (keywordlength - 1));
+        if (!last)
             break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(hit) - base);
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(last) - base) -
+                               (keywordlength - 1);
         pos = at + 1;
+        if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
+            continue;
         if (at != chunkbegin && !isspace(base[at - 1]))
             continue;
         std::size_t end = at + keywordlength;

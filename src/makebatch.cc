@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "velgarin.h"
@@ -8,7 +11,6 @@
 char pathuwant[buffersize];
 char newarg[buffersize];
 
-static char placeholder[] = "ALLPATHS";
 static const char sourcepath[] = "\\velgarin.txt";
 static const char destinationpath[] = "\\velgarin.bat";
 static const char writefailure[] = "Error: Cannot write destination \\velgarin.bat!\n";
@@ -17,45 +19,71 @@ static const char writefailure[] = "Error: Cannot write destination \\velgarin.b
 // directory and no variable.
 static char safepath[2 * maxtoken + 1];
 
+// Text on its way to one file, gathered in whole lines.
+class Buffer {
+  public:
+    static constexpr std::size_t flushsize = 60 * 1024;
+
+    Buffer() : bytes(2 * flushsize) {}
+
+    // Room for `size` more bytes, to be taken with grow().
+    char *room(std::size_t size)
+    {
+        if (used + size > bytes.size())
+            bytes.resize(std::max(2 * bytes.size(), used + size));
+        return bytes.data() + used;
+    }
+    void grow(std::size_t size) { used += size; }
+    void add(const char *text, std::size_t size)
+    {
+        std::memcpy(room(size), text, size);
+        used += size;
+    }
+    bool full() const { return used >= flushsize; }
+    const char *data() const { return bytes.data(); }
+    std::size_t size() const { return used; }
+    void clear() { used = 0; }
+
+  private:
+    std::vector<char> bytes;
+    std::size_t used = 0;
+};
+
 // Collects each record's line for the batch file (CR LF line ends, as a DOS text file has) and for
 // the console (the host's line ends), and hands both on in whole lines only, so that a run cut
 // short never leaves half a command at the end of the batch file.
 class Lines {
   public:
-    static constexpr std::size_t flushsize = 64 * 1024;
-
-    explicit Lines(DestinationFile &destination) : destination(destination)
+    // `linefeeds`: the lines may hold line ends of their own, which the batch file stores as CR LF.
+    Lines(DestinationFile &destination, bool linefeeds)
+        : destination(destination), linefeeds(linefeeds)
     {
-        batch.reserve(2 * flushsize);
-        console.reserve(2 * flushsize);
     }
 
-    void add(const char *text)
+    // Room for a line of up to `size` bytes, to be taken with add().
+    char *room(std::size_t size) { return batch.room(size + 2); }
+
+    // Takes the line of `size` bytes written to room().
+    void add(std::size_t size)
     {
-        for (const char *end; (end = std::strchr(text, '\n')); text = end + 1) {
-            batch.append(text, end).append("\r\n");
-            console.append(text, end + 1);
+        const char *line = batch.room(0);
+        console.add(line, size);
+        console.add("\n", 1);
+        if (linefeeds && std::memchr(line, '\n', size)) {
+            const std::string text(line, size);
+            for (char c : text) {
+                if (c == '\n')
+                    batch.add("\r", 1);
+                batch.add(&c, 1);
+            }
+        } else {
+            batch.grow(size);
         }
-        batch.append(text);
-        console.append(text);
-    }
-
-    void drop()
-    {
-        batch.resize(batchline);
-        console.resize(consoleline);
-    }
-
-    void end()
-    {
-        batch.append("\r\n");
-        console.push_back('\n');
-        if (batch.size() >= flushsize)
+        batch.add("\r\n", 2);
+        if (batch.full())
             flushbatch();
-        if (console.size() >= flushsize)
+        if (console.full())
             flushconsole();
-        batchline = batch.size();
-        consoleline = console.size();
     }
 
     // Returns false when the batch file lost text, now or before.
@@ -67,7 +95,6 @@ class Lines {
             errorwrite(writefailure, std::strlen(writefailure));
         }
         batch.clear();
-        batchline = 0;
         return !failed;
     }
 
@@ -76,13 +103,12 @@ class Lines {
     {
         consolewrite(console.data(), console.size());
         console.clear();
-        consoleline = 0;
     }
 
   private:
     DestinationFile &destination;
-    std::string batch, console;
-    std::size_t batchline = 0, consoleline = 0; // where the line being built starts
+    const bool linefeeds;
+    Buffer batch, console;
     bool failed = false;
 };
 
@@ -102,34 +128,55 @@ static void complainrecord(Lines &lines, long record, const char *why)
     complain(lines, message);
 }
 
-// Builds the line of one record from the template; false when the record is left out.
-static bool makeline(int argc, char **argv, long record, Lines &lines)
+// What a path may hold that matters to the batch file.
+enum : unsigned { redirection = 1, percent = 2, backslash = 4, backslashpair = 8 };
+
+static constexpr std::array<unsigned char, 256> kinds = [] {
+    std::array<unsigned char, 256> table{};
+    table['<'] = table['>'] = table['|'] = redirection;
+    table['%'] = percent;
+    table['\\'] = backslash;
+    return table;
+}();
+
+// Builds the line of one record; false when the record is left out.
+static bool makeline(const Template &command, std::size_t pathlength, long record, Lines &lines)
 {
-    if (std::strpbrk(pathuwant, "<>|")) {
+    // One pass, without branches, tells what the path holds.
+    unsigned seen = 0, last = 0;
+    for (std::size_t i = 0; i < pathlength; ++i) {
+        const unsigned kind = kinds[static_cast<unsigned char>(pathuwant[i])];
+        seen |= kind | (last & kind & backslash) << 1;
+        last = kind;
+    }
+    if (seen & redirection) {
         complainrecord(lines, record, "left out: path holds <, > or |");
         return false;
     }
-    char *out = safepath;
-    for (const char *in = pathuwant; *in; ++in) {
-        if (*in == '%')
-            *out++ = '%';
-        *out++ = *in;
-    }
-    *out = '\0';
-    for (int i = 1; i < argc; ++i) {
-        if (!changestr(argv[i], placeholder, safepath, newarg, buffersize)) {
-            lines.drop();
-            char why[64];
-            std::snprintf(why, sizeof why, "left out: argument %d longer than %zu characters", i,
-                          maxtoken);
-            complainrecord(lines, record, why);
-            return false;
+    const char *path = pathuwant;
+    if (seen & percent) {
+        char *out = safepath;
+        for (const char *in = pathuwant; *in; ++in) {
+            if (*in == '%')
+                *out++ = '%';
+            *out++ = *in;
         }
-        slashcheck(newarg);
-        lines.add(newarg);
-        lines.add(" ");
+        *out = '\0';
+        path = safepath;
+        pathlength = static_cast<std::size_t>(out - safepath);
     }
-    lines.end();
+    int failed = 0;
+    const long length =
+        command.build(path, pathlength, seen & backslashpair, lines.room(command.room(pathlength)),
+                      failed);
+    if (length < 0) {
+        char why[64];
+        std::snprintf(why, sizeof why, "left out: argument %d longer than %zu characters", failed,
+                      maxtoken);
+        complainrecord(lines, record, why);
+        return false;
+    }
+    lines.add(static_cast<std::size_t>(length));
     return true;
 }
 
@@ -146,7 +193,8 @@ int makebatch(int argc, char **argv)
         return -2;
     }
 
-    Lines lines(destination);
+    const Template command(argc, argv);
+    Lines lines(destination, command.haslinefeed());
     Listing listing(source);
     bool complete = true; // every record made it into the batch file
     bool pathless = false;
@@ -164,7 +212,7 @@ int makebatch(int argc, char **argv)
             std::snprintf(why, sizeof why, "left out: path longer than %zu characters", maxtoken);
             complainrecord(lines, record, why);
             complete = false;
-        } else if (!makeline(argc, argv, record, lines)) {
+        } else if (!makeline(command, listing.pathlength(), record, lines)) {
             complete = false;
         }
     }

@@ -1,11 +1,18 @@
+#include <cstring>
+
 #include "velgarin.h"
 
 // Pairs are taken from the left and never overlap, so a run of n backslashes keeps n/2 rounded
-// up: one pass, writing behind the reading position.
+// up. Most strings hold no pair at all: find the first one before rewriting anything.
 void slashcheck(char *string)
 {
-    char *out = string;
-    for (const char *in = string; *in; ++in) {
+    char *slashptr = string;
+    while ((slashptr = std::strchr(slashptr, '\\')) && slashptr[1] != '\\')
+        ++slashptr;
+    if (!slashptr)
+        return;
+    char *out = slashptr;
+    for (const char *in = slashptr; *in; ++in) {
         *out++ = *in;
         if (in[0] == '\\' && in[1] == '\\')
             ++in;

@@ -4,6 +4,7 @@
 #define VELGARIN_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // Both shared buffers hold at most 999 characters and the terminator.
@@ -23,6 +24,40 @@ bool changestr(char *subject, char *target, const char *newtarget, char *newsubj
 
 // Collapses each pair of adjacent backslashes in `string` into one, in place.
 void slashcheck(char *string);
+
+// The command template, prepared once for the run: each argument upper-cased in place by its first
+// changestr and split at its first placeholder, so that a record's line is mostly a few copies.
+// Every argument comes out exactly as changestr and slashcheck make it.
+class Template {
+  public:
+    Template(int argc, char **argv);
+    bool haslinefeed() const { return linefeed; }
+    // The most bytes the line for a path of `pathlength` characters can take.
+    std::size_t room(std::size_t pathlength) const { return fixedroom + slots * pathlength; }
+    // Writes the line for the directory `path` to `line`, which holds room() bytes: every argument
+    // followed by a space, without a line end. `pathpair` tells whether the path holds two
+    // adjacent backslashes. Returns the line's length, or -1 when the argument numbered `failed`
+    // (from 1) would be longer than maxtoken.
+    long build(const char *path, std::size_t pathlength, bool pathpair, char *line,
+               int &failed) const;
+
+  private:
+    struct Argument {
+        char *subject;
+        bool placeholder;
+        std::size_t head, tail;    // the lengths before and after the placeholder
+        bool pair;                 // two adjacent backslashes within the head or the tail
+        bool headslash, tailslash; // the head ends, the tail begins with a backslash
+        bool fits;                 // without a placeholder: at most maxtoken characters
+        std::string text;          // without a placeholder: the argument and its space
+    };
+    std::vector<Argument> arguments;
+    std::size_t fixedroom = 0, slots = 0;
+    bool linefeed = false;
+};
+
+// True when `text` holds two adjacent backslashes.
+bool haspair(const char *text, std::size_t length);
 
 // Where the listing's bytes come from.
 class Reader {
@@ -46,12 +81,14 @@ enum class Found {
 // at most one block and one unfinished token, whatever the size of the listing.
 class Listing {
   public:
-    static constexpr std::size_t defaultblock = 256 * 1024;
+    static constexpr std::size_t defaultblock = 64 * 1024;
 
     explicit Listing(Reader &source, std::size_t blocksize = defaultblock);
     // Finds the next record; for Found::path, stores its path zero-terminated in `path`, which
     // holds buffersize characters.
     Found next(char *path);
+    // The length of the path last found.
+    std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
 
   private:
@@ -69,6 +106,7 @@ class Listing {
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;
+    std::size_t length = 0;
 };
 
 // The whole run: reads \velgarin.txt, writes \velgarin.bat and echoes it on the console.

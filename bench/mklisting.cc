@@ -1,0 +1,81 @@
+// Writes a deterministic listing of about N megabytes to standard output, in the form a verbose
+// DOS disk check prints: header lines, then a "Directory" line per directory followed by one line
+// per file in it, with 8.3 upper-case names, then the summary.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint64_t state = 0x9E3779B97F4A7C15u;
+
+std::uint64_t next()
+{
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+std::string name(int most)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    std::string s;
+    const int length = 1 + static_cast<int>(next() % static_cast<std::uint64_t>(most));
+    for (int i = 0; i < length; ++i)
+        s += letters[next() % (sizeof letters - 1)];
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
+    const std::uint64_t limit = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
+    std::uint64_t size = 0;
+    std::string out;
+    auto line = [&](const std::string &text) {
+        out += text;
+        out += "\r\n";
+        if (out.size() >= (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            size += out.size();
+            out.clear();
+        }
+    };
+    line("Volume BENCHDISK   created 06-01-1995 10:00a");
+    line("Volume Serial Number is 2B1C-0A3F");
+    std::vector<std::string> stack{"C:"};
+    std::uint64_t directories = 0, files = 0;
+    while (size + out.size() < limit) {
+        const std::string path = stack.size() == 1 ? "C:\\" : stack.back();
+        line("Directory " + path);
+        ++directories;
+        const int count = static_cast<int>(next() % 16);
+        for (int i = 0; i < count; ++i, ++files) {
+            const std::string prefix = stack.size() == 1 ? "C:\\" : stack.back() + "\\";
+            std::string file = name(8);
+            if (next() % 4)
+                file += "." + name(3);
+            line("      " + prefix + file);
+        }
+        // Walk a tree up to four levels deep.
+        const std::uint64_t step = next() % 8;
+        if (stack.size() < 5 && step < 4)
+            stack.push_back(stack.back() + "\\" + name(8));
+        else if (stack.size() > 2 && step == 7)
+            stack.pop_back();
+        else if (stack.size() > 1)
+            stack.back() = stack[stack.size() - 2] + "\\" + name(8);
+        else
+            stack.push_back("C:\\" + name(8));
+    }
+    line("");
+    line("  " + std::to_string(directories) + " directories, " + std::to_string(files) +
+         " user files");
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,83 @@
+#include <cstring>
+
+#include "velgarin.h"
+
+static char placeholder[] = "ALLPATHS";
+static constexpr std::size_t placeholderlength = sizeof placeholder - 1;
+
+bool haspair(const char *text, std::size_t length)
+{
+    for (std::size_t i = 1; i < length; ++i)
+        if (text[i] == '\\' && text[i - 1] == '\\')
+            return true;
+    return false;
+}
+
+Template::Template(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        Argument a{};
+        a.subject = argv[i];
+        a.fits = changestr(a.subject, placeholder, "", newarg, buffersize);
+        const std::size_t length = std::strlen(a.subject);
+        linefeed = linefeed || std::memchr(a.subject, '\n', length);
+        const char *at = std::strstr(a.subject, placeholder);
+        a.placeholder = at != nullptr;
+        if (a.placeholder) {
+            a.head = static_cast<std::size_t>(at - a.subject);
+            a.tail = length - a.head - placeholderlength;
+            const char *tail = at + placeholderlength;
+            a.pair = haspair(a.subject, a.head) || haspair(tail, a.tail);
+            a.headslash = a.head > 0 && at[-1] == '\\';
+            a.tailslash = a.tail > 0 && tail[0] == '\\';
+            fixedroom += a.head + a.tail + 1;
+            ++slots;
+        } else if (a.fits) {
+            slashcheck(newarg);
+            a.text = std::string(newarg) + ' ';
+            fixedroom += a.text.size();
+        }
+        arguments.push_back(std::move(a));
+    }
+}
+
+long Template::build(const char *path, std::size_t pathlength, bool pathpair, char *line,
+                     int &failed) const
+{
+    char *out = line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const Argument &a = arguments[i];
+        failed = static_cast<int>(i + 1);
+        if (!a.placeholder) {
+            if (!a.fits)
+                return -1;
+            std::memcpy(out, a.text.data(), a.text.size());
+            out += a.text.size();
+            continue;
+        }
+        // A pair needs slashcheck; one may also form where the path meets the head or the tail.
+        const bool pair = a.pair || pathpair ||
+                          (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
+                                                (a.tailslash && path[pathlength - 1] == '\\')
+                                          : a.headslash && a.tailslash);
+        if (pair) {
+            if (!changestr(a.subject, placeholder, path, newarg, buffersize))
+                return -1;
+            slashcheck(newarg);
+            const std::size_t length = std::strlen(newarg);
+            std::memcpy(out, newarg, length);
+            out += length;
+        } else {
+            if (a.head + pathlength + a.tail > maxtoken)
+                return -1;
+            std::memcpy(out, a.subject, a.head);
+            out += a.head;
+            std::memcpy(out, path, pathlength);
+            out += pathlength;
+            std::memcpy(out, a.subject + a.head + placeholderlength, a.tail);
+            out += a.tail;
+        }
+        *out++ = ' ';
+    }
+    return out - line;
+}
