@@ -31,20 +31,24 @@ Found Listing::next(char *path)
 {
     for (;;) {
         if (expectpath) {
-            while (pos < chunkend && isspace(window[pos]))
-                ++pos;
-            if (pos < chunkend) {
-                const std::size_t begin = pos;
-                while (pos < chunkend && !classes[static_cast<unsigned char>(window[pos])])
-                    ++pos;
-                const std::size_t stored = pos; // the stored part ends at a zero byte
-                while (pos < chunkend && !isspace(window[pos]))
-                    ++pos;
+            // Locals, not members, in the loops: the compiler need not store them at every byte.
+            const char *base = window.data(), *end = base + chunkend, *p = base + pos;
+            while (p < end && isspace(*p))
+                ++p;
+            pos = static_cast<std::size_t>(p - base);
+            if (p < end) {
+                const char *begin = p;
+                while (p < end && !classes[static_cast<unsigned char>(*p)])
+                    ++p;
+                const char *stored = p; // the stored part ends at a zero byte
+                while (p < end && !isspace(*p))
+                    ++p;
+                pos = static_cast<std::size_t>(p - base);
                 expectpath = false;
-                if (pos - begin > maxtoken)
+                if (static_cast<std::size_t>(p - begin) > maxtoken)
                     return Found::overlongpath;
-                length = stored - begin;
-                std::memcpy(path, &window[begin], length);
+                length = static_cast<std::size_t>(stored - begin);
+                std::memcpy(path, begin, length);
                 path[length] = '\0';
                 return Found::path;
             }

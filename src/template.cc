@@ -30,6 +30,7 @@ Template::Template(int argc, char **argv)
             a.pair = haspair(a.subject, a.head) || haspair(tail, a.tail);
             a.headslash = a.head > 0 && at[-1] == '\\';
             a.tailslash = a.tail > 0 && tail[0] == '\\';
+            a.text = std::string(tail) + ' ';
             fixedroom += a.head + a.tail + 1;
             ++slots;
         } else if (a.fits) {
@@ -48,36 +49,36 @@ long Template::build(const char *path, std::size_t pathlength, bool pathpair, ch
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const Argument &a = arguments[i];
         failed = static_cast<int>(i + 1);
+        // A pair needs slashcheck; one may also form where the path meets the head or the tail.
+        const bool pair = a.placeholder &&
+                          (a.pair || pathpair ||
+                           (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
+                                                 (a.tailslash && path[pathlength - 1] == '\\')
+                                           : a.headslash && a.tailslash));
         if (!a.placeholder) {
             if (!a.fits)
                 return -1;
-            std::memcpy(out, a.text.data(), a.text.size());
-            out += a.text.size();
-            continue;
-        }
-        // A pair needs slashcheck; one may also form where the path meets the head or the tail.
-        const bool pair = a.pair || pathpair ||
-                          (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
-                                                (a.tailslash && path[pathlength - 1] == '\\')
-                                          : a.headslash && a.tailslash);
-        if (pair) {
+        } else if (pair) {
             if (!changestr(a.subject, placeholder, path, newarg, buffersize))
                 return -1;
             slashcheck(newarg);
             const std::size_t length = std::strlen(newarg);
             std::memcpy(out, newarg, length);
             out += length;
+            *out++ = ' ';
+            continue;
         } else {
             if (a.head + pathlength + a.tail > maxtoken)
                 return -1;
-            std::memcpy(out, a.subject, a.head);
-            out += a.head;
+            if (a.head) {
+                std::memcpy(out, a.subject, a.head);
+                out += a.head;
+            }
             std::memcpy(out, path, pathlength);
             out += pathlength;
-            std::memcpy(out, a.subject + a.head + placeholderlength, a.tail);
-            out += a.tail;
         }
-        *out++ = ' ';
+        std::memcpy(out, a.text.data(), a.text.size());
+        out += a.text.size();
     }
     return out - line;
 }

@@ -49,7 +49,7 @@ class Template {
         bool pair;                 // two adjacent backslashes within the head or the tail
         bool headslash, tailslash; // the head ends, the tail begins with a backslash
         bool fits;                 // without a placeholder: at most maxtoken characters
-        std::string text;          // without a placeholder: the argument and its space
+        std::string text; // what follows the path, or the whole argument, and the space
     };
     std::vector<Argument> arguments;
     std::size_t fixedroom = 0, slots = 0;
