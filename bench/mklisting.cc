@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         const std::string path = stack.size() == 1 ? "C:\\" : stack.back();
         line("Directory " + path);
         ++directories;
-        const int count = static_cast<int>(next() % 16);
+        const int count = static_cast<int>(next() % 32);
         for (int i = 0; i < count; ++i, ++files) {
             const std::string prefix = stack.size() == 1 ? "C:\\" : stack.back() + "\\";
             std::string file = name(8);

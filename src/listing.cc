@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 
+#include "bytes.h"
 #include "velgarin.h"
 
 static constexpr char keyword[] = "Directory";
@@ -23,11 +24,12 @@ static bool isspace(char c) { return classes[static_cast<unsigned char>(c)] == s
 // The window holds an unfinished token carried over from the last block (at most maxtoken bytes,
 // or it would be overlong) and one new block.
 Listing::Listing(Reader &source, std::size_t blocksize)
-    : source(source), blocksize(blocksize ? blocksize : 1), window(maxtoken + this->blocksize)
+    : source(source), blocksize(blocksize ? blocksize : 1),
+      window(maxtoken + this->blocksize + 16) // 16 spare bytes for reads of 16 at the end
 {
 }
 
-Found Listing::next(char *path)
+Found Listing::next()
 {
     for (;;) {
         if (expectpath) {
@@ -38,6 +40,15 @@ Found Listing::next(char *path)
             pos = static_cast<std::size_t>(p - base);
             if (p < end) {
                 const char *begin = p;
+                // Whitespace and the zero byte all lie below 0x21: skip sixteen bytes at a time
+                // to the first such byte, then find which one it is.
+                for (; end - p >= 16; p += 16) {
+                    const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
+                    if (first < 16) {
+                        p += first;
+                        break;
+                    }
+                }
                 while (p < end && !classes[static_cast<unsigned char>(*p)])
                     ++p;
                 const char *stored = p; // the stored part ends at a zero byte
@@ -47,9 +58,8 @@ Found Listing::next(char *path)
                 expectpath = false;
                 if (static_cast<std::size_t>(p - begin) > maxtoken)
                     return Found::overlongpath;
+                pathbegin = static_cast<std::size_t>(begin - base);
                 length = static_cast<std::size_t>(stored - begin);
-                std::memcpy(path, begin, length);
-                path[length] = '\0';
                 return Found::path;
             }
         } else if (findkeyword()) {

@@ -64,13 +64,13 @@ TEST(Listing, ReadErrorEndsTheInputAndIsKept)
     for (std::size_t blocksize : blocksizes) {
         MemoryReader reader("Directory C:\\A Directory C:\\B", 4, true);
         Listing listing(reader, blocksize);
-        char path[buffersize];
-        ASSERT_EQ(listing.next(path), Found::path);
-        EXPECT_STREQ(path, "C:\\A");
-        ASSERT_EQ(listing.next(path), Found::path);
-        EXPECT_STREQ(path, "C:\\B") << "a token cut short by the error is still taken";
-        EXPECT_EQ(listing.next(path), Found::end);
-        EXPECT_EQ(listing.next(path), Found::end);
+        ASSERT_EQ(listing.next(), Found::path);
+        EXPECT_EQ(std::string(listing.path(), listing.pathlength()), "C:\\A");
+        ASSERT_EQ(listing.next(), Found::path);
+        EXPECT_EQ(std::string(listing.path(), listing.pathlength()), "C:\\B")
+            << "a token cut short by the error is still taken";
+        EXPECT_EQ(listing.next(), Found::end);
+        EXPECT_EQ(listing.next(), Found::end);
         EXPECT_TRUE(listing.readfailed());
     }
 }

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "host.h"
 #include "velgarin.h"
 
@@ -36,7 +36,7 @@ class Buffer {
     void grow(std::size_t size) { used += size; }
     void add(const char *text, std::size_t size)
     {
-        std::memcpy(room(size), text, size);
+        copyshort(room(size), text, size);
         used += size;
     }
     bool full() const { return used >= flushsize; }
@@ -128,33 +128,59 @@ static void complainrecord(Lines &lines, long record, const char *why)
     complain(lines, message);
 }
 
-// What a path may hold that matters to the batch file.
-enum : unsigned { redirection = 1, percent = 2, backslash = 4, backslashpair = 8 };
+// What a path holds that matters to the batch file.
+struct Holds {
+    bool redirection = false; // <, > or |
+    bool percent = false;
+    bool pair = false; // two adjacent backslashes
+};
 
-static constexpr std::array<unsigned char, 256> kinds = [] {
-    std::array<unsigned char, 256> table{};
-    table['<'] = table['>'] = table['|'] = redirection;
-    table['%'] = percent;
-    table['\\'] = backslash;
-    return table;
-}();
-
-// Builds the line of one record; false when the record is left out.
-static bool makeline(const Template &command, std::size_t pathlength, long record, Lines &lines)
+// Looks at sixteen bytes at a time; the last look may overlap the one before, which changes
+// nothing. The byte after the path is read too, and may only cause a needless slashcheck.
+static Holds whatpathholds(const char *path, std::size_t length)
 {
-    // One pass, without branches, tells what the path holds.
-    unsigned seen = 0, last = 0;
-    for (std::size_t i = 0; i < pathlength; ++i) {
-        const unsigned kind = kinds[static_cast<unsigned char>(pathuwant[i])];
-        seen |= kind | (last & kind & backslash) << 1;
-        last = kind;
+    Holds holds;
+    if (length < 16) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = path[i];
+            holds.redirection |= c == '<' || c == '>' || c == '|';
+            holds.percent |= c == '%';
+            holds.pair |= c == '\\' && path[i + 1] == '\\';
+        }
+        return holds;
     }
-    if (seen & redirection) {
+    Mask redirection{}, percent{}, pair{};
+    for (std::size_t i = 0;; i += 16) {
+        if (i + 16 > length)
+            i = length - 16;
+        const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
+        redirection |= (x == fill('<')) | (x == fill('>')) | (x == fill('|'));
+        percent |= x == fill('%');
+        pair |= (x == fill('\\')) & (next == fill('\\'));
+        if (i + 16 == length)
+            break;
+    }
+    holds.redirection = any(redirection);
+    holds.percent = any(percent);
+    holds.pair = any(pair);
+    return holds;
+}
+
+// Builds the line of one record for the path found in the listing; false when the record is left
+// out.
+static bool makeline(const Template &command, const Listing &listing, long record, Lines &lines)
+{
+    std::size_t pathlength = listing.pathlength();
+    // Looked at where it lies in the listing, before the copy is made.
+    const Holds holds = whatpathholds(listing.path(), pathlength);
+    if (holds.redirection) {
         complainrecord(lines, record, "left out: path holds <, > or |");
         return false;
     }
+    copyshort(pathuwant, listing.path(), pathlength);
+    pathuwant[pathlength] = '\0';
     const char *path = pathuwant;
-    if (seen & percent) {
+    if (holds.percent) {
         char *out = safepath;
         for (const char *in = pathuwant; *in; ++in) {
             if (*in == '%')
@@ -167,8 +193,7 @@ static bool makeline(const Template &command, std::size_t pathlength, long recor
     }
     int failed = 0;
     const long length =
-        command.build(path, pathlength, seen & backslashpair, lines.room(command.room(pathlength)),
-                      failed);
+        command.build(path, pathlength, holds.pair, lines.room(command.room(pathlength)), failed);
     if (length < 0) {
         char why[64];
         std::snprintf(why, sizeof why, "left out: argument %d longer than %zu characters", failed,
@@ -200,7 +225,7 @@ int makebatch(int argc, char **argv)
     bool pathless = false;
     long record = 0;
     for (;;) {
-        const Found found = listing.next(pathuwant);
+        const Found found = listing.next();
         if (found == Found::end)
             break;
         ++record;
@@ -212,7 +237,7 @@ int makebatch(int argc, char **argv)
             std::snprintf(why, sizeof why, "left out: path longer than %zu characters", maxtoken);
             complainrecord(lines, record, why);
             complete = false;
-        } else if (!makeline(command, listing.pathlength(), record, lines)) {
+        } else if (!makeline(command, listing, record, lines)) {
             complete = false;
         }
     }

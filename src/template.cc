@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "bytes.h"
 #include "velgarin.h"
 
 static char placeholder[] = "ALLPATHS";
@@ -71,13 +72,13 @@ long Template::build(const char *path, std::size_t pathlength, bool pathpair, ch
             if (a.head + pathlength + a.tail > maxtoken)
                 return -1;
             if (a.head) {
-                std::memcpy(out, a.subject, a.head);
+                copyshort(out, a.subject, a.head);
                 out += a.head;
             }
-            std::memcpy(out, path, pathlength);
+            copyshort(out, path, pathlength);
             out += pathlength;
         }
-        std::memcpy(out, a.text.data(), a.text.size());
+        copyshort(out, a.text.data(), a.text.size());
         out += a.text.size();
     }
     return out - line;

@@ -84,10 +84,11 @@ class Listing {
     static constexpr std::size_t defaultblock = 64 * 1024;
 
     explicit Listing(Reader &source, std::size_t blocksize = defaultblock);
-    // Finds the next record; for Found::path, stores its path zero-terminated in `path`, which
-    // holds buffersize characters.
-    Found next(char *path);
-    // The length of the path last found.
+    // Finds the next record.
+    Found next();
+    // For Found::path: the path's characters, valid until the next call, and their number (at most
+    // maxtoken). At least 16 bytes can be read from path(), whatever pathlength() is.
+    const char *path() const { return window.data() + pathbegin; }
     std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
 
@@ -106,7 +107,7 @@ class Listing {
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;
-    std::size_t length = 0;
+    std::size_t pathbegin = 0, length = 0;
 };
 
 // The whole run: reads \velgarin.txt, writes \velgarin.bat and echoes it on the console.
