@@ -39,28 +39,34 @@ inline unsigned firstmarked(Mask m)
     return 16;
 }
 
+// Copies `size` bytes, at least one T and at most two, as two copies of T that may overlap.
+template <class T> inline void copyends(char *to, const char *from, std::size_t size)
+{
+    T head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies a few bytes without a call into the C library: short copies are most of what the run
 // makes, and the call costs more than the copy.
 inline void copyshort(char *to, const char *from, std::size_t size)
 {
-    if (size >= 16) {
-        if (size > 32)
-            return static_cast<void>(std::memcpy(to, from, size));
-        char head[16], tail[16];
-        std::memcpy(head, from, 16);
-        std::memcpy(tail, from + size - 16, 16);
-        std::memcpy(to, head, 16);
-        std::memcpy(to + size - 16, tail, 16);
-    } else if (size >= 8) {
-        char head[8], tail[8];
-        std::memcpy(head, from, 8);
-        std::memcpy(tail, from + size - 8, 8);
-        std::memcpy(to, head, 8);
-        std::memcpy(to + size - 8, tail, 8);
-    } else {
+    using Bytes32 = unsigned char __attribute__((vector_size(32)));
+    if (size > 64)
+        std::memcpy(to, from, size);
+    else if (size >= 32)
+        copyends<Bytes32>(to, from, size);
+    else if (size >= 16)
+        copyends<Bytes>(to, from, size);
+    else if (size >= 8)
+        copyends<std::uint64_t>(to, from, size);
+    else if (size >= 4)
+        copyends<std::uint32_t>(to, from, size);
+    else
         for (std::size_t i = 0; i < size; ++i)
             to[i] = from[i];
-    }
 }
 
 #endif

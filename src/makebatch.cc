@@ -67,8 +67,10 @@ class Lines {
     void add(std::size_t size)
     {
         const char *line = batch.room(0);
-        console.add(line, size);
-        console.add("\n", 1);
+        char *echo = console.room(size + 1);
+        copyshort(echo, line, size);
+        echo[size] = '\n';
+        console.grow(size + 1);
         if (linefeeds && std::memchr(line, '\n', size)) {
             const std::string text(line, size);
             for (char c : text) {
@@ -79,7 +81,10 @@ class Lines {
         } else {
             batch.grow(size);
         }
-        batch.add("\r\n", 2);
+        char *end = batch.room(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        batch.grow(2);
         if (batch.full())
             flushbatch();
         if (console.full())
