@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs batch files that velgarin wrote in a real DOS shell (DOSBox, headless) and checks on the host
+# that the shell did what the user asked, in exactly the listed directories.
+# Usage: dosbox_test.sh VELGARIN. Exits 77 (skipped) when DOSBox is not installed.
+set -euo pipefail
+velgarin=$1
+if ! command -v dosbox >/dev/null 2>&1; then
+  echo "dosbox is not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Makes a drive root in $work/$1 holding the tree given as host paths, one per line on standard
+# input (a trailing / makes a folder).
+maketree() {
+  local root=$work/$1 entry
+  mkdir -p "$root"
+  while read -r entry; do
+    case $entry in
+      */) mkdir -p "$root/$entry" ;;
+      *) mkdir -p "$root/$(dirname "$entry")" && echo "$entry" >"$root/$entry" ;;
+    esac
+  done
+}
+
+# Lets DOSBox run \VELGARIN.BAT with the drive root $1 mounted as C:.
+rundos() {
+  local root=$work/$1 home=$work/home-$1
+  mkdir -p "$home"
+  cat >"$home/dosbox.conf" <<EOF
+[sdl]
+output=surface
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+mididevice=none
+[dos]
+keyboardlayout=none
+[autoexec]
+MOUNT C "$root"
+C:
+COMMAND /C \\VELGARIN.BAT
+EXIT
+EOF
+  HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 120 dosbox -conf "$home/dosbox.conf" -exit </dev/null >"$home/dosbox.log" 2>&1 ||
+    fail "dosbox did not finish for $1: $(tail -n 3 "$home/dosbox.log")"
+}
+
+# Runs velgarin in drive root $1 with the template that follows; it must exit with 2.
+generate() {
+  local name=$1 status=0
+  shift
+  VELGARIN_ROOT=$work/$name "$velgarin" "$@" >"$work/$name.out" || status=$?
+  [ "$status" -eq 2 ] || fail "velgarin exited with $status for $name"
+}
+
+present() { [ -e "$work/$1" ] || fail "$1 should be there"; }
+absent() { [ ! -e "$work/$1" ] || fail "$1 should be gone"; }
+
+# Cleaning backup files: only the listed directories lose them, and a directory whose name holds
+# % is cleaned while the one named the same without it is left alone.
+maketree clean <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/KEEP.TXT
+GAMES/DOOM/B.BAK
+WORK/C.BAK
+100%/D.BAK
+100/E.BAK
+EOF
+printf '%s\r\n' 'Volume DOSDISK     created 03-14-1994 9:12a' 'Directory C:\' '      C:\ROOT.BAK' \
+  'Directory C:\GAMES' '      C:\GAMES\A.BAK' '      C:\GAMES\KEEP.TXT' 'Directory C:\GAMES\DOOM' \
+  '      C:\GAMES\DOOM\B.BAK' 'Directory C:\100%' '      C:\100%\D.BAK' >"$work/clean/velgarin.txt"
+generate clean del 'ALLPATHS\*.BAK'
+rundos clean
+absent clean/ROOT.BAK
+absent clean/GAMES/A.BAK
+absent clean/GAMES/DOOM/B.BAK
+absent clean/100%/D.BAK
+present clean/GAMES/KEEP.TXT
+present clean/WORK/C.BAK
+present clean/100/E.BAK
+
+# Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
+maketree make <<'EOF'
+GAMES/
+WORK/
+TOOLS/
+EOF
+printf 'Directory C:\\\r\nDirectory C:\\GAMES\r\nDirectory C:\\WORK\r\n' >"$work/make/velgarin.txt"
+generate make md 'ALLPATHS\OLD'
+rundos make
+present make/OLD
+present make/GAMES/OLD
+present make/WORK/OLD
+absent make/TOOLS/OLD
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all DOS shell checks passed"
