@@ -19,7 +19,10 @@ inline Bytes loadbytes(const char *p)
     return v;
 }
 
-inline Bytes fill(unsigned char c) { return Bytes{} + c; }
+inline Bytes fill(unsigned char c)
+{
+    return Bytes{} + c;
+}
 
 inline bool any(Mask m)
 {

@@ -10,17 +10,6 @@ static void upcase(char *string)
             *string = static_cast<char>(*string - 'a' + 'A');
 }
 
-// The first occurrence of `target` in `subject`, or null.
-static const char *find(const char *subject, const char *target, std::size_t targetlength)
-{
-    if (targetlength == 0)
-        return subject;
-    for (const char *p = subject; (p = std::strchr(p, target[0])); ++p)
-        if (std::strncmp(p, target, targetlength) == 0)
-            return p;
-    return nullptr;
-}
-
 bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
                std::size_t newsize)
 {
@@ -28,7 +17,7 @@ bool changestr(char *subject, char *target, const char *newtarget, char *newsubj
     upcase(target);
     const std::size_t subjectlength = std::strlen(subject);
     const std::size_t targetlength = std::strlen(target);
-    const char *changeptr = find(subject, target, targetlength);
+    const char *changeptr = std::strstr(subject, target);
     if (!changeptr) {
         if (subjectlength >= newsize)
             return false;

@@ -24,7 +24,11 @@ TEST(Changestr, BuildsTheArgumentWithThePathInPlace)
         {"x:ALLPATHS;ALLPATHS", "C:\\A", "X:C:\\A;ALLPATHS"},
         {"ALLPATHS", "c:\\Mixed", "c:\\Mixed"},
         {"ALLPATHS-", "C:\\ALLPATHS", "C:\\ALLPATHS-"},
-        {"\x84\xe9" "ALLPATHS\xff", "P", "\x84\xe9" "P\xff"},
+        {"\x84\xe9"
+         "ALLPATHS\xff",
+         "P",
+         "\x84\xe9"
+         "P\xff"},
         {"allpath", "C:\\", "ALLPATH"},
         {"%%fALLPATHS", "C:\\", "%%FC:\\"},
     };
@@ -62,8 +66,8 @@ TEST(Changestr, RefusesResultsThatDoNotFit)
         {500, 507, true}, {500, 508, false},
     };
     for (const Fit &c : cases) {
-        std::string subject = c.path ? "ALLPATHS" + std::string(c.subject - 8, 'X')
-                                     : std::string(c.subject, 'X');
+        std::string subject =
+            c.path ? "ALLPATHS" + std::string(c.subject - 8, 'X') : std::string(c.subject, 'X');
         const std::string path(c.path, 'p');
         char target[] = "ALLPATHS";
         char out[buffersize + 1];

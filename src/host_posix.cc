@@ -22,7 +22,10 @@ void hoststart()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-int hostexitstatus(int result) { return result & 0xFF; }
+int hostexitstatus(int result)
+{
+    return result & 0xFF;
+}
 
 static std::string driveroot()
 {
@@ -30,13 +33,16 @@ static std::string driveroot()
     return root && *root ? root : ".";
 }
 
-static char lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+static char lowercase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 static bool samedosname(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowercase(x) == lowercase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowercase(x) == lowercase(y);
+           });
 }
 
 // The host path of a file in the drive root: the existing entry whose name matches the DOS name
@@ -68,7 +74,10 @@ static bool closefd(int &fd)
     return ok;
 }
 
-SourceFile::~SourceFile() { closefd(fd); }
+SourceFile::~SourceFile()
+{
+    closefd(fd);
+}
 
 bool SourceFile::open(const char *dospath)
 {
@@ -88,9 +97,15 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     }
 }
 
-bool SourceFile::close() { return closefd(fd); }
+bool SourceFile::close()
+{
+    return closefd(fd);
+}
 
-DestinationFile::~DestinationFile() { closefd(fd); }
+DestinationFile::~DestinationFile()
+{
+    closefd(fd);
+}
 
 bool DestinationFile::open(const char *dospath)
 {
@@ -139,7 +154,10 @@ bool DestinationFile::writeorundo(const char *data, std::size_t size)
     return false;
 }
 
-bool DestinationFile::close() { return closefd(fd); }
+bool DestinationFile::close()
+{
+    return closefd(fd);
+}
 
 bool consolewrite(const char *data, std::size_t size)
 {
@@ -149,4 +167,7 @@ bool consolewrite(const char *data, std::size_t size)
     return !broken;
 }
 
-void errorwrite(const char *data, std::size_t size) { writeall(STDERR_FILENO, data, size); }
+void errorwrite(const char *data, std::size_t size)
+{
+    writeall(STDERR_FILENO, data, size);
+}

@@ -19,7 +19,10 @@ static constexpr std::array<unsigned char, 256> classes = [] {
     return table;
 }();
 
-static bool isspace(char c) { return classes[static_cast<unsigned char>(c)] == space; }
+static bool isspace(char c)
+{
+    return classes[static_cast<unsigned char>(c)] == space;
+}
 
 // The window holds an unfinished token carried over from the last block (at most maxtoken bytes,
 // or it would be overlong) and one new block.
@@ -96,8 +99,8 @@ bool Listing::findkeyword()
                                        chunkend - pos - (keywordlength - 1));
         if (!last)
             break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(last) - base) -
-                               (keywordlength - 1);
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<const char *>(last) - base) - (keywordlength - 1);
         pos = at + 1;
         if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
             continue;
@@ -105,7 +108,8 @@ bool Listing::findkeyword()
             continue;
         std::size_t end = at + keywordlength;
         if (end < chunkend && !isspace(base[end])) {
-            // Only a zero byte may follow: the rest of the token does not count, but its length does.
+            // Only a zero byte may follow: the rest of the token does not count, but its length
+            // does.
             if (base[end] != '\0')
                 continue;
             while (end < chunkend && !isspace(base[end]))
@@ -148,16 +152,16 @@ bool Listing::refill()
         const std::size_t from = have;
         have += static_cast<std::size_t>(got);
         if (skipping) {
-            std::size_t space = from;
-            while (space < have && !isspace(window[space]))
-                ++space;
-            if (space == have) {
+            std::size_t white = from;
+            while (white < have && !isspace(window[white]))
+                ++white;
+            if (white == have) {
                 have = 0;
                 if (!atend)
                     continue;
             } else {
                 skipping = false;
-                pos = chunkbegin = space;
+                pos = chunkbegin = white;
             }
         }
         if (atend) {

@@ -117,7 +117,10 @@ class Lines {
     bool failed = false;
 };
 
-static void say(const char *message) { consolewrite(message, std::strlen(message)); }
+static void say(const char *message)
+{
+    consolewrite(message, std::strlen(message));
+}
 
 // Messages on the error stream come after the lines already echoed.
 static void complain(Lines &lines, const char *message)

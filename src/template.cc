@@ -6,7 +6,8 @@
 static char placeholder[] = "ALLPATHS";
 static constexpr std::size_t placeholderlength = sizeof placeholder - 1;
 
-bool haspair(const char *text, std::size_t length)
+// True when `text` holds two adjacent backslashes.
+static bool haspair(const char *text, std::size_t length)
 {
     for (std::size_t i = 1; i < length; ++i)
         if (text[i] == '\\' && text[i - 1] == '\\')
@@ -51,11 +52,11 @@ long Template::build(const char *path, std::size_t pathlength, bool pathpair, ch
         const Argument &a = arguments[i];
         failed = static_cast<int>(i + 1);
         // A pair needs slashcheck; one may also form where the path meets the head or the tail.
-        const bool pair = a.placeholder &&
-                          (a.pair || pathpair ||
-                           (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
-                                                 (a.tailslash && path[pathlength - 1] == '\\')
-                                           : a.headslash && a.tailslash));
+        const bool pair =
+            a.placeholder && (a.pair || pathpair ||
+                              (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
+                                                    (a.tailslash && path[pathlength - 1] == '\\')
+                                              : a.headslash && a.tailslash));
         if (!a.placeholder) {
             if (!a.fits)
                 return -1;

@@ -49,15 +49,12 @@ class Template {
         bool pair;                 // two adjacent backslashes within the head or the tail
         bool headslash, tailslash; // the head ends, the tail begins with a backslash
         bool fits;                 // without a placeholder: at most maxtoken characters
-        std::string text; // what follows the path, or the whole argument, and the space
+        std::string text;          // what follows the path, or the whole argument, and the space
     };
     std::vector<Argument> arguments;
     std::size_t fixedroom = 0, slots = 0;
     bool linefeed = false;
 };
-
-// True when `text` holds two adjacent backslashes.
-bool haspair(const char *text, std::size_t length);
 
 // Where the listing's bytes come from.
 class Reader {
@@ -68,10 +65,10 @@ class Reader {
 };
 
 enum class Found {
-    path,        // a record; its path is in the caller's buffer
+    path,         // a record; its path is in the caller's buffer
     overlongpath, // a record whose path is longer than maxtoken
-    nopath,      // a keyword that is the last token of the listing
-    end,         // no more records
+    nopath,       // a keyword that is the last token of the listing
+    end,          // no more records
 };
 
 // Finds the directory records of a listing: the token "Directory" followed by its path.

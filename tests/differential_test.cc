@@ -22,11 +22,38 @@ std::string pick(std::mt19937 &random, const std::vector<std::string> &pieces)
 std::string randomlisting(std::mt19937 &random)
 {
     static const std::vector<std::string> pieces = {
-        " ", "\t", "\n", "\v", "\f", "\r", "\r\n", "  ", "\0"s, "\x1a", "\x80", "\xff\xe9",
-        "Directory", "Directory", "Directory", "directory", "DIRECTORY", "Directoryx",
-        "xDirectory", "Director", "irectory", "Directory\0"s, "C:\\", "C:\\DOS", "\\", "%", "y",
-        std::string(998, 'a'), std::string(999, 'b'), std::string(1000, 'c'),
-        "Directory\0"s + std::string(989, 'd'), "Directory\0"s + std::string(990, 'e'),
+        " ",
+        "\t",
+        "\n",
+        "\v",
+        "\f",
+        "\r",
+        "\r\n",
+        "  ",
+        "\0"s,
+        "\x1a",
+        "\x80",
+        "\xff\xe9",
+        "Directory",
+        "Directory",
+        "Directory",
+        "directory",
+        "DIRECTORY",
+        "Directoryx",
+        "xDirectory",
+        "Director",
+        "irectory",
+        "Directory\0"s,
+        "C:\\",
+        "C:\\DOS",
+        "\\",
+        "%",
+        "y",
+        std::string(998, 'a'),
+        std::string(999, 'b'),
+        std::string(1000, 'c'),
+        "Directory\0"s + std::string(989, 'd'),
+        "Directory\0"s + std::string(990, 'e'),
     };
     std::string listing;
     const int count = std::uniform_int_distribution<int>(0, 40)(random);
@@ -51,7 +78,8 @@ TEST(Differential, ScannerFindsWhatTheTokenizerFinds)
         const std::string listing = randomlisting(random);
         const std::vector<std::string> expected = referencerecords(listing);
         const std::size_t blocksize = blocksizes[round % std::size(blocksizes)];
-        const std::size_t most = std::uniform_int_distribution<std::size_t>(1, 2 * blocksize)(random);
+        const std::size_t most =
+            std::uniform_int_distribution<std::size_t>(1, 2 * blocksize)(random);
         ASSERT_EQ(scannedrecords(listing, blocksize, most), expected)
             << "round " << round << ", blocks of " << blocksize << ", reads of " << most;
         ASSERT_EQ(scannedrecords(listing, Listing::defaultblock, listing.size() + 1), expected)
@@ -91,8 +119,8 @@ TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
 {
     std::mt19937 random(1222);
     const std::vector<std::string> argpieces = {
-        "ALLPATHS", "allpaths", "AllPaths", "\\", "\\\\", "\\*.BAK", "del", "%%f", "x", "\n",
-        ":", std::string(400, 'q'),
+        "ALLPATHS", "allpaths", "AllPaths", "\\", "\\\\", "\\*.BAK",
+        "del",      "%%f",      "x",        "\n", ":",    std::string(400, 'q'),
     };
     const std::vector<std::string> pathpieces = {
         "C:", "\\", "\\\\", "DOS", "a", "%", "Directory", "ALLPATHS", std::string(300, 'p'),

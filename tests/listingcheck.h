@@ -39,7 +39,8 @@ inline std::vector<std::string> scannedrecords(Reader &reader, std::size_t block
     Listing listing(reader, blocksize);
     std::vector<std::string> records;
     for (Found found; (found = listing.next()) != Found::end;)
-        records.push_back(found == Found::path ? "P:" + std::string(listing.path(), listing.pathlength())
+        records.push_back(found == Found::path
+                              ? "P:" + std::string(listing.path(), listing.pathlength())
                           : found == Found::overlongpath ? "O"
                                                          : "N");
     return records;

@@ -71,8 +71,8 @@ class DriveRoot : public ::testing::Test {
     }
     void TearDown() override
     {
-        const std::string command = "chmod -R u+w '" + root + "' && rm -rf '" + root + "' '" +
-                                    files + "'";
+        const std::string command =
+            "chmod -R u+w '" + root + "' && rm -rf '" + root + "' '" + files + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -172,12 +172,24 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          "ECHO Directory \nECHO C:\\A \n",
          "",
          2},
-        {"path with a space", "Directory C:\\MY DIR\r\n", {"dir", "ALLPATHS"}, "DIR C:\\MY \r\n",
-         "DIR C:\\MY \n", "", 2},
-        {"ctrl-z ends the listing", "Directory C:\\\r\n\x1a" "Directory C:\\DOS\r\n", delargs,
-         "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
-        {"keyword with a zero byte", "Directory\0xyz C:\\DOS"s, {"cd", "ALLPATHS"},
-         "CD C:\\DOS \r\n", "CD C:\\DOS \n", "", 2},
+        {"path with a space",
+         "Directory C:\\MY DIR\r\n",
+         {"dir", "ALLPATHS"},
+         "DIR C:\\MY \r\n",
+         "DIR C:\\MY \n",
+         "",
+         2},
+        {"ctrl-z ends the listing",
+         "Directory C:\\\r\n\x1a"
+         "Directory C:\\DOS\r\n",
+         delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
+        {"keyword with a zero byte",
+         "Directory\0xyz C:\\DOS"s,
+         {"cd", "ALLPATHS"},
+         "CD C:\\DOS \r\n",
+         "CD C:\\DOS \n",
+         "",
+         2},
         {"placeholder in any case, path keeps its case",
          "Directory c:\\Work",
          {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
@@ -192,13 +204,9 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \n",
          "",
          2},
-        {"% in a path is doubled",
-         "Directory C:\\100% Directory C:\\%B%",
-         delargs,
+        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%", delargs,
          "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
-         "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n",
-         "",
-         2},
+         "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n", "", 2},
         {"redirection in a path leaves the record out",
          "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
          {"cd", "ALLPATHS"},
@@ -209,12 +217,8 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          "Error: Record 3 left out: path holds <, > or |!\n",
          1},
         {"overlong path leaves the record out",
-         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS",
-         delargs,
-         del,
-         delout,
-         "Error: Record 2 left out: path longer than 999 characters!\n",
-         1},
+         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS", delargs, del, delout,
+         "Error: Record 2 left out: path longer than 999 characters!\n", 1},
         {"overlong argument leaves the record out",
          "Directory C:\\ Directory C:\\DOS",
          {"del", "ALLPATHS\\" + std::string(995, 'y')},
@@ -224,8 +228,13 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          1},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
-        {"a line end in an argument is a DOS line end", "Directory C:\\DOS",
-         {"cd ALLPATHS\ndir"}, "CD C:\\DOS\r\nDIR \r\n", "CD C:\\DOS\nDIR \n", "", 2},
+        {"a line end in an argument is a DOS line end",
+         "Directory C:\\DOS",
+         {"cd ALLPATHS\ndir"},
+         "CD C:\\DOS\r\nDIR \r\n",
+         "CD C:\\DOS\nDIR \n",
+         "",
+         2},
     };
     for (const Golden &c : cases) {
         writefile(at("velgarin.txt"), c.listing);
@@ -305,8 +314,8 @@ std::string manyrecords(int count)
 {
     std::string listing;
     for (int i = 0; i < count; ++i)
-        listing += "Directory C:\\DIR" + std::to_string(i) + "\r\n    C:\\DIR" +
-                   std::to_string(i) + "\\FILE.BAK\r\n";
+        listing += "Directory C:\\DIR" + std::to_string(i) + "\r\n    C:\\DIR" + std::to_string(i) +
+                   "\\FILE.BAK\r\n";
     return listing;
 }
 
