@@ -52,10 +52,14 @@ struct Result {
 
 enum class Stdout { file, closed, brokenpipe };
 
+// How the drive root is given: in VELGARIN_ROOT, or as the working directory with the variable
+// unset or empty.
+enum class Root { variable, unset, empty };
+
 struct Options {
     Stdout stdoutmode = Stdout::file;
     long long filesizelimit = -1; // RLIMIT_FSIZE for the run, -1 for none
-    bool rootfromcwd = false;     // leave VELGARIN_ROOT unset and run in the drive root
+    Root root = Root::variable;
 };
 
 // A drive root of its own for each test, removed afterwards.
@@ -111,12 +115,15 @@ class DriveRoot : public ::testing::Test {
                 setrlimit(RLIMIT_FSIZE, &rl);
                 signal(SIGXFSZ, SIG_IGN);
             }
-            if (options.rootfromcwd) {
-                unsetenv("VELGARIN_ROOT");
+            if (options.root == Root::variable) {
+                setenv("VELGARIN_ROOT", root.c_str(), 1);
+            } else {
+                if (options.root == Root::unset)
+                    unsetenv("VELGARIN_ROOT");
+                else
+                    setenv("VELGARIN_ROOT", "", 1);
                 if (chdir(root.c_str()) != 0)
                     _exit(120);
-            } else {
-                setenv("VELGARIN_ROOT", root.c_str(), 1);
             }
             execv(argv[0], argv.data());
             _exit(127);
@@ -264,9 +271,6 @@ TEST_F(Program, MissingListingLeavesTheBatchFileAlone)
     EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
     EXPECT_EQ(r.status, 254);
     EXPECT_EQ(batch(), "OLD\r\n");
-
-    setenv("VELGARIN_ROOT", "", 1);
-    EXPECT_EQ(run({}, {Stdout::file, -1, true}).status, 254) << "the working directory is the root";
 }
 
 TEST_F(Program, FilesThatCannotBeOpened)
@@ -306,8 +310,12 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
     EXPECT_FALSE(exists(at("velgarin.bat")));
 
     ASSERT_EQ(unlink(at("Velgarin.Bat").c_str()), 0);
-    EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::file, -1, true}).status, 2);
-    EXPECT_EQ(batch(), "CD C:\\DOS \r\n") << "a new batch file is created in lower case";
+    for (Root root : {Root::unset, Root::empty}) {
+        EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::file, -1, root}).status, 2)
+            << "the working directory is the drive root";
+        EXPECT_EQ(batch(), "CD C:\\DOS \r\n") << "a new batch file is created in lower case";
+        ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
+    }
 }
 
 std::string manyrecords(int count)
