@@ -11,7 +11,7 @@
 constexpr std::size_t buffersize = 1000;
 constexpr std::size_t maxtoken = buffersize - 1;
 
-// The last token read from the listing; right after a record's keyword, the directory's path.
+// The path of the directory whose line is being built, as the listing gives it.
 extern char pathuwant[buffersize];
 // The argument being generated.
 extern char newarg[buffersize];
@@ -65,7 +65,7 @@ class Reader {
 };
 
 enum class Found {
-    path,         // a record; its path is in the caller's buffer
+    path,         // a record, with its path
     overlongpath, // a record whose path is longer than maxtoken
     nopath,       // a keyword that is the last token of the listing
     end,          // no more records
