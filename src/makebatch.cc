@@ -61,12 +61,11 @@ class Lines {
     }
 
     // Room for a line of up to `size` bytes, to be taken with add().
-    char *room(std::size_t size) { return batch.room(size + 2); }
+    char *room(std::size_t size) { return line = batch.room(size + 2); }
 
     // Takes the line of `size` bytes written to room().
     void add(std::size_t size)
     {
-        const char *line = batch.room(0);
         char *echo = console.room(size + 1);
         copyshort(echo, line, size);
         echo[size] = '\n';
@@ -78,13 +77,12 @@ class Lines {
                     batch.add("\r", 1);
                 batch.add(&c, 1);
             }
+            batch.add("\r\n", 2);
         } else {
-            batch.grow(size);
+            line[size] = '\r';
+            line[size + 1] = '\n';
+            batch.grow(size + 2);
         }
-        char *end = batch.room(2);
-        end[0] = '\r';
-        end[1] = '\n';
-        batch.grow(2);
         if (batch.full())
             flushbatch();
         if (console.full())
@@ -114,6 +112,7 @@ class Lines {
     DestinationFile &destination;
     const bool linefeeds;
     Buffer batch, console;
+    char *line = nullptr; // the line being built, in batch
     bool failed = false;
 };
 
@@ -143,34 +142,35 @@ struct Holds {
     bool pair = false; // two adjacent backslashes
 };
 
-// Looks at sixteen bytes at a time; the last look may overlap the one before, which changes
-// nothing. The byte after the path is read too, and may only cause a needless slashcheck.
+// Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
+// the one before, which changes nothing), and only then are they told apart. Reads 17 bytes from
+// `path` at least; a byte after the path may only cause a needless slashcheck.
 static Holds whatpathholds(const char *path, std::size_t length)
 {
-    Holds holds;
-    if (length < 16) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = path[i];
-            holds.redirection |= c == '<' || c == '>' || c == '|';
-            holds.percent |= c == '%';
-            holds.pair |= c == '\\' && path[i + 1] == '\\';
-        }
-        return holds;
-    }
-    Mask redirection{}, percent{}, pair{};
+    if (length == 0)
+        return {};
+    static constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Mask marked{};
     for (std::size_t i = 0;; i += 16) {
-        if (i + 16 > length)
+        if (i + 16 > length && length >= 16)
             i = length - 16;
         const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
-        redirection |= (x == fill('<')) | (x == fill('>')) | (x == fill('|'));
-        percent |= x == fill('%');
-        pair |= (x == fill('\\')) & (next == fill('\\'));
-        if (i + 16 == length)
+        marked |= (x == fill('<')) | (x == fill('>')) | (x == fill('|')) | (x == fill('%')) |
+                  ((x == fill('\\')) & (next == fill('\\')));
+        if (i + 16 >= length)
             break;
     }
-    holds.redirection = any(redirection);
-    holds.percent = any(percent);
-    holds.pair = any(pair);
+    if (length < 16)
+        marked &= lanes < fill(static_cast<unsigned char>(length));
+    if (!any(marked))
+        return {};
+    Holds holds;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = path[i];
+        holds.redirection |= c == '<' || c == '>' || c == '|';
+        holds.percent |= c == '%';
+        holds.pair |= c == '\\' && i + 1 < length && path[i + 1] == '\\';
+    }
     return holds;
 }
 

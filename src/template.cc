@@ -47,21 +47,20 @@ Template::Template(int argc, char **argv)
 long Template::build(const char *path, std::size_t pathlength, bool pathpair, char *line,
                      int &failed) const
 {
+    const bool startslash = pathlength > 0 && path[0] == '\\';
+    const bool endslash = pathlength > 0 && path[pathlength - 1] == '\\';
     char *out = line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const Argument &a = arguments[i];
-        failed = static_cast<int>(i + 1);
-        // A pair needs slashcheck; one may also form where the path meets the head or the tail.
-        const bool pair =
-            a.placeholder && (a.pair || pathpair ||
-                              (pathlength > 0 ? (a.headslash && path[0] == '\\') ||
-                                                    (a.tailslash && path[pathlength - 1] == '\\')
-                                              : a.headslash && a.tailslash));
-        if (!a.placeholder) {
-            if (!a.fits)
+    const Argument *first = arguments.data(), *last = first + arguments.size();
+    for (const Argument *a = first; a != last; ++a) {
+        failed = static_cast<int>(a - first) + 1;
+        if (!a->placeholder) {
+            if (!a->fits)
                 return -1;
-        } else if (pair) {
-            if (!changestr(a.subject, placeholder, path, newarg, buffersize))
+        } else if (a->pair || pathpair || (a->headslash && startslash) ||
+                   (a->tailslash && endslash) || (!pathlength && a->headslash && a->tailslash)) {
+            // Only here can a pair of backslashes form, within the argument or where the path
+            // meets it: slashcheck has work to do.
+            if (!changestr(a->subject, placeholder, path, newarg, buffersize))
                 return -1;
             slashcheck(newarg);
             const std::size_t length = std::strlen(newarg);
@@ -70,17 +69,15 @@ long Template::build(const char *path, std::size_t pathlength, bool pathpair, ch
             *out++ = ' ';
             continue;
         } else {
-            if (a.head + pathlength + a.tail > maxtoken)
+            if (a->head + pathlength + a->tail > maxtoken)
                 return -1;
-            if (a.head) {
-                copyshort(out, a.subject, a.head);
-                out += a.head;
-            }
+            copyshort(out, a->subject, a->head);
+            out += a->head;
             copyshort(out, path, pathlength);
             out += pathlength;
         }
-        copyshort(out, a.text.data(), a.text.size());
-        out += a.text.size();
+        copyshort(out, a->text.data(), a->text.size());
+        out += a->text.size();
     }
     return out - line;
 }
