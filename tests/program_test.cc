@@ -214,6 +214,20 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
         {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%", delargs,
          "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
          "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n", "", 2},
+        {"long paths: the bytes that matter anywhere in them",
+         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100% "
+         "Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES "
+         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B "
+         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\",
+         delargs,
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \r\n"
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n"
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n",
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n"
+         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n",
+         "Error: Record 3 left out: path holds <, > or |!\n",
+         1},
         {"redirection in a path leaves the record out",
          "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
          {"cd", "ALLPATHS"},
