@@ -22,9 +22,11 @@ static char safepath[2 * maxtoken + 1];
 // Text on its way to one file, gathered in whole lines.
 class Buffer {
   public:
-    static constexpr std::size_t flushsize = 60 * 1024;
+    // Writes of this size measured fastest here; each write costs the file system a fixed share.
+    static constexpr std::size_t flushsize = 240 * 1024;
 
-    Buffer() : bytes(2 * flushsize) {}
+    // Room for a full buffer and a long line more; a longer one makes it grow.
+    Buffer() : bytes(flushsize + 64 * 1024) {}
 
     // Room for `size` more bytes, to be taken with grow().
     char *room(std::size_t size)

@@ -362,23 +362,25 @@ TEST_F(Program, TheConsoleNeverCostsTheBatchFileALine)
 
 TEST_F(Program, WriteErrorsAreNoticedAndLeaveWholeLines)
 {
-    writefile(at("velgarin.txt"), manyrecords(20000));
+    // Some 1.2 MB of batch file: several of the program's writes.
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
     const std::string message = "Error: Cannot write destination \\velgarin.bat!\n";
 
     ASSERT_EQ(symlink("/dev/full", at("velgarin.bat").c_str()), 0);
     Result r = run({"del", "ALLPATHS\\*.BAK"});
     EXPECT_EQ(r.err, message);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, withoutcr(expectedlines(20000))) << "the console still shows every line";
+    EXPECT_EQ(r.out, withoutcr(expectedlines(records))) << "the console still shows every line";
     ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
 
-    // The disk fills up in the middle of a block.
-    const long long limit = 100000;
+    // The disk fills up in the middle of a write.
+    const long long limit = 700000;
     r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file, limit});
     EXPECT_EQ(r.err, message);
     EXPECT_EQ(r.status, 1);
     const std::string written = batch();
-    const std::string all = expectedlines(20000);
+    const std::string all = expectedlines(records);
     EXPECT_LE(written.size(), static_cast<std::size_t>(limit));
     EXPECT_EQ(written, all.substr(0, written.size()));
     ASSERT_GE(written.size(), 2u);
