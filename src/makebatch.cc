@@ -145,8 +145,8 @@ struct Holds {
 };
 
 // Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
-// the one before, which changes nothing), and only then are they told apart. Reads 17 bytes from
-// `path` at least; a byte after the path may only cause a needless slashcheck.
+// the one before, which changes nothing), and only then are they told apart. Reads up to the 16
+// bytes after the path; a byte after it may only cause a needless exact look.
 static Holds whatpathholds(const char *path, std::size_t length)
 {
     if (length == 0)

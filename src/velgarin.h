@@ -84,7 +84,7 @@ class Listing {
     // Finds the next record.
     Found next();
     // For Found::path: the path's characters, valid until the next call, and their number (at most
-    // maxtoken). At least 16 bytes can be read from path(), whatever pathlength() is.
+    // maxtoken). The 16 bytes that follow the path can be read too.
     const char *path() const { return window.data() + pathbegin; }
     std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
