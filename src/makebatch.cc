@@ -171,8 +171,8 @@ static Holds whatpathholds(const char *path, std::size_t length)
         const char c = path[i];
         holds.redirection |= c == '<' || c == '>' || c == '|';
         holds.percent |= c == '%';
-        holds.pair |= c == '\\' && i + 1 < length && path[i + 1] == '\\';
     }
+    holds.pair = haspair(path, length);
     return holds;
 }
 

@@ -6,8 +6,7 @@
 static char placeholder[] = "ALLPATHS";
 static constexpr std::size_t placeholderlength = sizeof placeholder - 1;
 
-// True when `text` holds two adjacent backslashes.
-static bool haspair(const char *text, std::size_t length)
+bool haspair(const char *text, std::size_t length)
 {
     for (std::size_t i = 1; i < length; ++i)
         if (text[i] == '\\' && text[i - 1] == '\\')

@@ -25,6 +25,10 @@ bool changestr(char *subject, char *target, const char *newtarget, char *newsubj
 // Collapses each pair of adjacent backslashes in `string` into one, in place.
 void slashcheck(char *string);
 
+// True when the `length` characters of `text` hold two adjacent backslashes: then slashcheck
+// has work to do.
+bool haspair(const char *text, std::size_t length);
+
 // The command template, prepared once for the run: each argument upper-cased in place by its first
 // changestr and split at its first placeholder, so that a record's line is mostly a few copies.
 // Every argument comes out exactly as changestr and slashcheck make it.
