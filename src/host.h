@@ -4,12 +4,14 @@
 #define VELGARIN_HOST_H
 
 #include <cstddef>
+#include <string>
 
 #include "velgarin.h"
 
 // Makes the process safe to run: the standard streams exist (so no file of ours takes their
-// place) and a console whose reader went away does not end the process.
-void hoststart();
+// place) and neither a console whose reader went away nor a file-size limit ends the process.
+// False when the standard streams cannot be made to exist: then nothing may be opened.
+bool hoststart();
 
 // What DOS keeps of main's result: its low 8 bits (ERRORLEVEL).
 int hostexitstatus(int result);
@@ -26,29 +28,49 @@ class SourceFile : public Reader {
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
     bool close();
+    // After a failed open: the host's path of the file and why it failed.
+    const std::string &hostname() const { return name; }
+    const char *reason() const { return why; }
 
   private:
     int fd = -1;
+    std::string name;
+    const char *why = "";
 };
 
-// A file created or truncated for writing, named like SourceFile's.
+// The batch file, named like SourceFile's. The new file is written beside the old one under a
+// name of its own and takes the old one's place when it is closed, so that the file of that name
+// is at every moment the old one or the whole new one, and always a regular file in the drive
+// root. Only one run at a time writes it.
 class DestinationFile {
   public:
+    enum class Opened { ok, failed, busy };
+
     DestinationFile() = default;
     DestinationFile(const DestinationFile &) = delete;
     DestinationFile &operator=(const DestinationFile &) = delete;
     ~DestinationFile();
 
-    // Fails when the file cannot be created, is a folder or is read-only (has no write
-    // permission), even for a user who could override that.
-    bool open(const char *dospath);
+    // `temporarypath` names the file written until close(); a run that was stopped leaves it
+    // behind and the next run takes it over. Fails when the file is a folder or is read-only (has
+    // no write permission), even for a user who could override that; busy while another run
+    // writes it.
+    Opened open(const char *dospath, const char *temporarypath);
     // Writes all of `data` or, failing that, cuts the file back to what it held before.
     bool writeorundo(const char *data, std::size_t size);
+    // Puts what was written in the old file's place, with the old file's permissions.
     bool close();
+    // After a failed open: the host's path of the file and why it failed.
+    const std::string &hostname() const { return name; }
+    const char *reason() const { return why; }
 
   private:
+    Opened opentemporary();
+    Opened fail(const char *reason);
+
     int fd = -1;
-    bool regular = false;
+    std::string name, temporary;
+    const char *why = "";
     long long written = 0;
 };
 

@@ -164,14 +164,16 @@ bool Listing::refill()
                 pos = chunkbegin = white;
             }
         }
-        if (atend) {
-            chunkend = have;
-            return true;
-        }
-        // Whole tokens only: the chunk ends after the last whitespace.
+        // Whole tokens only: the chunk ends after the last whitespace. At the end of the input
+        // the last token is whole too, but not when a read error cut it: then it is dropped, as
+        // a cut path would name another directory.
         chunkend = have;
+        if (atend && !readerror)
+            return true;
         while (chunkend > pos && !isspace(window[chunkend - 1]))
             --chunkend;
+        if (atend)
+            have = chunkend;
         return true;
     }
 }

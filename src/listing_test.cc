@@ -67,20 +67,32 @@ TEST(Listing, FindsRecordsAsTokens)
     }
 }
 
-TEST(Listing, ReadErrorEndsTheInputAndIsKept)
+TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
 {
-    for (std::size_t blocksize : blocksizes) {
-        MemoryReader reader("Directory C:\\A Directory C:\\B", 4, true);
-        Listing listing(reader, blocksize);
-        ASSERT_EQ(listing.next(), Found::path);
-        EXPECT_EQ(std::string(listing.path(), listing.pathlength()), "C:\\A");
-        ASSERT_EQ(listing.next(), Found::path);
-        EXPECT_EQ(std::string(listing.path(), listing.pathlength()), "C:\\B")
-            << "a token cut short by the error is still taken";
-        EXPECT_EQ(listing.next(), Found::end);
-        EXPECT_EQ(listing.next(), Found::end);
-        EXPECT_TRUE(listing.readfailed());
-    }
+    struct ErrorCase {
+        const char *name;
+        std::string before; // what is read before the error
+        Records records;
+    };
+    const ErrorCase cases[] = {
+        {"error between tokens", "Directory C:\\A Directory C:\\B ", {"P:C:\\A", "P:C:\\B"}},
+        {"error inside a path", "Directory C:\\A Directory C:\\GAMES\\SA", {"P:C:\\A", "N"}},
+        {"error right after a root path", "Directory C:\\", {"N"}},
+        {"error inside the keyword", "Directory C:\\A Direct", {"P:C:\\A"}},
+        {"error right after the keyword", "Directory C:\\A Directory", {"P:C:\\A"}},
+        {"error after the keyword's space", "Directory\t", {"N"}},
+        {"error inside an overlong path", "Directory " + std::string(1200, 'x'), {"O"}},
+    };
+    for (const ErrorCase &c : cases)
+        for (std::size_t blocksize : blocksizes)
+            for (std::size_t most : {std::size_t{1}, std::size_t{4}, c.before.size() + 1}) {
+                MemoryReader reader(c.before, most, true);
+                Listing listing(reader, blocksize);
+                EXPECT_EQ(scannedrecords(listing), c.records)
+                    << c.name << ", blocks of " << blocksize << ", reads of " << most;
+                EXPECT_EQ(listing.next(), Found::end) << c.name;
+                EXPECT_TRUE(listing.readfailed()) << c.name;
+            }
 }
 
 } // namespace

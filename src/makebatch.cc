@@ -13,6 +13,8 @@ char newarg[buffersize];
 
 static const char sourcepath[] = "\\velgarin.txt";
 static const char destinationpath[] = "\\velgarin.bat";
+// Where the new batch file is written until it is whole.
+static const char temporarypath[] = "\\velgarin.tmp";
 static const char writefailure[] = "Error: Cannot write destination \\velgarin.bat!\n";
 
 // The path as it goes into the batch file: every % doubled, so that the batch file names the
@@ -183,6 +185,11 @@ static bool makeline(const Template &command, const Listing &listing, long recor
     std::size_t pathlength = listing.pathlength();
     // Looked at where it lies in the listing, before the copy is made.
     const Holds holds = whatpathholds(listing.path(), pathlength);
+    // An empty path names no directory: the command would act on the current one.
+    if (pathlength == 0) {
+        complainrecord(lines, record, "left out: path is empty");
+        return false;
+    }
     if (holds.redirection) {
         complainrecord(lines, record, "left out: path holds <, > or |");
         return false;
@@ -215,17 +222,33 @@ static bool makeline(const Template &command, const Listing &listing, long recor
     return true;
 }
 
+// Names the host's file and the reason, beside the classic message that names only the DOS one.
+static void complainopen(const std::string &hostname, const char *reason)
+{
+    const std::string message = "Error: Cannot open " + hostname + ": " + reason + "!\n";
+    errorwrite(message.data(), message.size());
+}
+
 int makebatch(int argc, char **argv)
 {
     SourceFile source;
     if (!source.open(sourcepath)) {
         say("Error: Cannot open source \\velgarin.txt!\n");
+        complainopen(source.hostname(), source.reason());
         return -2;
     }
     DestinationFile destination;
-    if (!destination.open(destinationpath)) {
+    switch (destination.open(destinationpath, temporarypath)) {
+    case DestinationFile::Opened::ok:
+        break;
+    case DestinationFile::Opened::failed:
         say("Error: Cannot open destination \\velgarin.bat!\n");
+        complainopen(destination.hostname(), destination.reason());
         return -2;
+    case DestinationFile::Opened::busy:
+        // Neither file is touched: the other run's batch file is the one that results.
+        complainopen(destination.hostname(), destination.reason());
+        return 0;
     }
 
     const Template command(argc, argv);
@@ -261,6 +284,8 @@ int makebatch(int argc, char **argv)
         written = false;
     }
     const bool sourceclosed = source.close();
+    if (!sourceclosed)
+        complain(lines, "Error: Cannot close source \\velgarin.txt!\n");
     const bool sourceclean = sourceclosed && !listing.readfailed() && !pathless;
     const bool destinationclean = written && complete;
     return int{sourceclean} + int{destinationclean};

@@ -34,9 +34,8 @@ class MemoryReader : public Reader {
 };
 
 // One entry per record: "P:" and the path, "O" for an overlong path, "N" for a missing one.
-inline std::vector<std::string> scannedrecords(Reader &reader, std::size_t blocksize)
+inline std::vector<std::string> scannedrecords(Listing &listing)
 {
-    Listing listing(reader, blocksize);
     std::vector<std::string> records;
     for (Found found; (found = listing.next()) != Found::end;)
         records.push_back(found == Found::path
@@ -50,7 +49,8 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
                                                std::size_t most)
 {
     MemoryReader reader(bytes, most);
-    return scannedrecords(reader, blocksize);
+    Listing listing(reader, blocksize);
+    return scannedrecords(listing);
 }
 
 inline std::vector<std::string> referencerecords(const std::string &bytes)

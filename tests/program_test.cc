@@ -4,11 +4,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,7 +53,10 @@ struct Result {
     std::string out, err;
 };
 
-enum class Stdout { file, closed, brokenpipe };
+// Where standard output goes: to a file; closed; to a pipe whose reader went away; to a pipe the
+// test reads (and that blocks the program until the test does); to the batch file itself, as
+// `> velgarin.bat` or `>> velgarin.bat` would have it; all three standard streams closed.
+enum class Stdout { file, closed, brokenpipe, pipe, batch, batchappend, allclosed };
 
 // How the drive root is given: in VELGARIN_ROOT, or as the working directory with the variable
 // unset or empty.
@@ -60,6 +66,14 @@ struct Options {
     Stdout stdoutmode = Stdout::file;
     long long filesizelimit = -1; // RLIMIT_FSIZE for the run, -1 for none
     Root root = Root::variable;
+    std::vector<std::string> faults = {}; // VELGARIN_FAULT_* settings for the fault library
+};
+
+// A run that was started and not yet waited for.
+struct Child {
+    pid_t pid = -1;
+    int out = -1; // the read end of the console pipe, for Stdout::pipe
+    Stdout stdoutmode = Stdout::file;
 };
 
 // A drive root of its own for each test, removed afterwards.
@@ -83,11 +97,13 @@ class DriveRoot : public ::testing::Test {
     std::string at(const std::string &name) const { return root + "/" + name; }
     std::string batch() const { return readfile(at("velgarin.bat")); }
 
-    Result run(const std::vector<std::string> &args, const Options &options = {})
+    Child start(const std::vector<std::string> &args, const Options &options = {})
     {
         const std::string outpath = files + "/stdout", errpath = files + "/stderr";
+        const bool piped =
+            options.stdoutmode == Stdout::brokenpipe || options.stdoutmode == Stdout::pipe;
         int pipefds[2] = {-1, -1};
-        if (options.stdoutmode == Stdout::brokenpipe && pipe(pipefds) != 0)
+        if (piped && pipe(pipefds) != 0)
             return {};
         const pid_t pid = fork();
         if (pid == 0) {
@@ -99,21 +115,46 @@ class DriveRoot : public ::testing::Test {
             const int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(in, 0);
             dup2(err, 2);
-            if (options.stdoutmode == Stdout::file) {
-                const int out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                dup2(out, 1);
-            } else if (options.stdoutmode == Stdout::closed) {
-                close(1);
-            } else {
-                dup2(pipefds[1], 1);
+            int out = -1;
+            switch (options.stdoutmode) {
+            case Stdout::file:
+                out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                break;
+            case Stdout::batch:
+                out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                break;
+            case Stdout::batchappend:
+                out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+                break;
+            case Stdout::brokenpipe:
+            case Stdout::pipe:
+                out = pipefds[1];
                 close(pipefds[0]);
-                close(pipefds[1]);
+                break;
+            case Stdout::closed:
+            case Stdout::allclosed:
+                break;
             }
+            if (out >= 0)
+                dup2(out, 1);
+            for (int fd = 3; fd < 64; ++fd)
+                close(fd);
+            if (options.stdoutmode == Stdout::closed)
+                close(1);
+            if (options.stdoutmode == Stdout::allclosed)
+                for (int fd = 0; fd <= 2; ++fd)
+                    close(fd);
             if (options.filesizelimit >= 0) {
                 const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
                 const rlimit rl{limit, limit};
                 setrlimit(RLIMIT_FSIZE, &rl);
-                signal(SIGXFSZ, SIG_IGN);
+            }
+            if (!options.faults.empty()) {
+                setenv("LD_PRELOAD", VELGARIN_FAULTS, 1);
+                // The sanitizers' runtime need not come first for the test's own library.
+                setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+                for (const std::string &fault : options.faults)
+                    putenv(const_cast<char *>(fault.c_str()));
             }
             if (options.root == Root::variable) {
                 setenv("VELGARIN_ROOT", root.c_str(), 1);
@@ -128,20 +169,40 @@ class DriveRoot : public ::testing::Test {
             execv(argv[0], argv.data());
             _exit(127);
         }
-        if (options.stdoutmode == Stdout::brokenpipe) {
-            // The reader goes away before the program writes anything.
-            close(pipefds[0]);
+        Child child{pid, -1, options.stdoutmode};
+        if (piped) {
             close(pipefds[1]);
+            if (options.stdoutmode == Stdout::pipe)
+                child.out = pipefds[0];
+            else
+                close(pipefds[0]); // the reader goes away before the program writes anything
         }
+        return child;
+    }
+
+    Result finish(Child &child)
+    {
         Result result;
+        if (child.out >= 0) {
+            char buffer[65536];
+            for (ssize_t got; (got = read(child.out, buffer, sizeof buffer)) > 0;)
+                result.out.append(buffer, static_cast<std::size_t>(got));
+            close(child.out);
+        }
         int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) != pid)
+        if (child.pid < 0 || waitpid(child.pid, &wstatus, 0) != child.pid)
             return result;
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
-        if (options.stdoutmode == Stdout::file)
-            result.out = readfile(outpath);
-        result.err = readfile(errpath);
+        if (child.stdoutmode == Stdout::file)
+            result.out = readfile(files + "/stdout");
+        result.err = readfile(files + "/stderr");
         return result;
+    }
+
+    Result run(const std::vector<std::string> &args, const Options &options = {})
+    {
+        Child child = start(args, options);
+        return finish(child);
     }
 
     std::string root, files;
@@ -226,8 +287,7 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n",
-         "Error: Record 3 left out: path holds <, > or |!\n",
-         1},
+         "Error: Record 3 left out: path holds <, > or |!\n", 1},
         {"redirection in a path leaves the record out",
          "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
          {"cd", "ALLPATHS"},
@@ -247,6 +307,9 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
          "DEL C:\\" + std::string(995, 'Y') + " \n",
          "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
          1},
+        {"empty path leaves the record out", "Directory \0junk Directory C:\\DOS"s, delargs,
+         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
+         "Error: Record 1 left out: path is empty!\n", 1},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
         {"a line end in an argument is a DOS line end",
@@ -367,14 +430,16 @@ TEST_F(Program, WriteErrorsAreNoticedAndLeaveWholeLines)
     writefile(at("velgarin.txt"), manyrecords(records));
     const std::string message = "Error: Cannot write destination \\velgarin.bat!\n";
 
-    ASSERT_EQ(symlink("/dev/full", at("velgarin.bat").c_str()), 0);
-    Result r = run({"del", "ALLPATHS\\*.BAK"});
+    // Room for the message on the error stream, and not for the first write of the batch file.
+    // The console is a pipe, which no file-size limit reaches.
+    Result r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe, 4096});
     EXPECT_EQ(r.err, message);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, withoutcr(expectedlines(records))) << "the console still shows every line";
-    ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
+    EXPECT_EQ(batch(), "");
 
-    // The disk fills up in the middle of a write.
+    // The disk fills up in the middle of a write; a file-size limit is what fills it, and it
+    // must not end the run.
     const long long limit = 700000;
     r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file, limit});
     EXPECT_EQ(r.err, message);
@@ -385,6 +450,7 @@ TEST_F(Program, WriteErrorsAreNoticedAndLeaveWholeLines)
     EXPECT_EQ(written, all.substr(0, written.size()));
     ASSERT_GE(written.size(), 2u);
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "no cut line at the end";
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
 }
 
 TEST_F(Program, ReadErrorEndsTheListing)
@@ -395,6 +461,150 @@ TEST_F(Program, ReadErrorEndsTheListing)
     EXPECT_EQ(r.err, "Error: Cannot read source \\velgarin.txt!\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(batch(), "");
+}
+
+TEST_F(Program, FailuresOfTheListingAreReported)
+{
+    const std::string listing = "Directory C:\\DOS Directory C:\\GAMES\\SAVES\r\n";
+    const std::string readerror = "Error: Cannot read source \\velgarin.txt!\n";
+    struct Case {
+        const char *name;
+        std::string fault;
+        std::string bat, err;
+    } cases[] = {
+        {"read error right after the root's path", "VELGARIN_FAULT_READ=31", "CD C:\\DOS \r\n",
+         "Error: Record 2 has no path!\n" + readerror},
+        {"read error inside a path", "VELGARIN_FAULT_READ=37", "CD C:\\DOS \r\n",
+         "Error: Record 2 has no path!\n" + readerror},
+        {"read error inside the keyword", "VELGARIN_FAULT_READ=22", "CD C:\\DOS \r\n", readerror},
+        {"the listing does not close", "VELGARIN_FAULT_CLOSE=1",
+         "CD C:\\DOS \r\nCD C:\\GAMES\\SAVES \r\n", "Error: Cannot close source \\velgarin.txt!\n"},
+    };
+    writefile(at("velgarin.txt"), listing);
+    for (const Case &c : cases) {
+        const Result r = run({"cd", "ALLPATHS"}, {Stdout::file, -1, Root::variable, {c.fault}});
+        EXPECT_EQ(batch(), c.bat) << c.name;
+        EXPECT_EQ(r.out, withoutcr(c.bat)) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
+    }
+}
+
+TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    const Result r = run({"cd", "ALLPATHS"},
+                         {Stdout::allclosed, -1, Root::variable, {"VELGARIN_FAULT_DEVNULL=1"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(exists(at("velgarin.bat")));
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
+    EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS");
+
+    // With /dev/null at hand the closed streams are replaced and the run goes on.
+    EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::allclosed}).status, 2);
+    EXPECT_EQ(batch(), "CD C:\\DOS \r\n");
+}
+
+// Waits until a run whose console is a pipe has echoed its first lines: by then it has written
+// its first block of the batch file, and it goes no further until the pipe is read.
+void waitformidway(const Child &child)
+{
+    pollfd echo{child.out, POLLIN, 0};
+    ASSERT_EQ(poll(&echo, 1, 10000), 1) << "the run echoed nothing";
+}
+
+TEST_F(Program, AStoppedRunLeavesTheOldBatchFile)
+{
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    for (int sig : {SIGKILL, SIGTERM, SIGINT}) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        // The console is a pipe nobody reads yet: the run stops there, midway, until it is killed.
+        Child child = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe});
+        waitformidway(child);
+        kill(child.pid, sig);
+        const Result r = finish(child);
+        EXPECT_EQ(r.status, 1000 + sig);
+        EXPECT_EQ(batch(), "OLD\r\n") << "signal " << sig;
+
+        // The next run takes the stale file over.
+        EXPECT_EQ(run({"del", "ALLPATHS\\*.BAK"}).status, 2);
+        EXPECT_EQ(batch(), expectedlines(records));
+        EXPECT_FALSE(exists(at("velgarin.tmp")));
+    }
+}
+
+TEST_F(Program, ASecondRunRefusesWhileOneWrites)
+{
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    Child first = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe});
+    waitformidway(first);
+    const Result second = run({"rd", "ALLPATHS"});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err,
+              "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
+    const Result r = finish(first);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(batch(), expectedlines(records));
+}
+
+TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
+{
+    const std::string listing = "Directory C:\\DOS Directory $(touch${IFS}PWNED)\r\n";
+    const std::string lines = "CD C:\\DOS \r\nCD $(touch${IFS}PWNED) \r\n";
+    const std::string outside = files + "/profile";
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        Stdout stdoutmode;
+    } cases[] = {
+        {"a link out of the root", [&] { symlink(outside.c_str(), at("velgarin.bat").c_str()); },
+         Stdout::file},
+        {"a link to a device", [&] { symlink("/dev/null", at("velgarin.bat").c_str()); },
+         Stdout::file},
+        {"a dangling link", [&] { symlink("nowhere/x", at("velgarin.bat").c_str()); },
+         Stdout::file},
+        {"a link in the temporary file's place",
+         [&] { symlink(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
+        {"a hard link in the temporary file's place",
+         [&] { link(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
+        {"the listing hard-linked as the batch file",
+         [&] { link(at("velgarin.txt").c_str(), at("velgarin.bat").c_str()); }, Stdout::file},
+        {"the console is the batch file", [] {}, Stdout::batch},
+        {"the console is appended to the batch file",
+         [&] { writefile(at("velgarin.bat"), "OLD\r\n"); }, Stdout::batchappend},
+    };
+    for (const Case &c : cases) {
+        writefile(outside, "KEEP\n");
+        writefile(at("velgarin.txt"), listing);
+        unlink(at("velgarin.bat").c_str());
+        unlink(at("velgarin.tmp").c_str());
+        c.prepare();
+        const Result r = run({"cd", "ALLPATHS"}, {c.stdoutmode});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(batch(), lines) << c.name;
+        struct stat st;
+        ASSERT_EQ(lstat(at("velgarin.bat").c_str(), &st), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << c.name;
+        EXPECT_EQ(readfile(outside), "KEEP\n") << c.name;
+        EXPECT_EQ(readfile(at("velgarin.txt")), listing) << c.name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
+    }
+}
+
+TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.bat"), "OLD\r\n");
+    ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0604), 0);
+    EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2);
+    struct stat st;
+    ASSERT_EQ(stat(at("velgarin.bat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(batch(), "CD C:\\DOS \r\n");
 }
 
 } // namespace

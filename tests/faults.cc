@@ -1,0 +1,96 @@
+// Loaded into the program under test (LD_PRELOAD) to make the system fail where a real disk
+// rarely does, as the variables below ask:
+//   VELGARIN_FAULT_READ=N     reads of velgarin.txt fail with an I/O error after N bytes
+//   VELGARIN_FAULT_CLOSE=1    closing velgarin.txt fails with an I/O error
+//   VELGARIN_FAULT_DEVNULL=1  /dev/null cannot be opened
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+bool islisting(int fd)
+{
+    char link[4096];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
+    static const char name[] = "/velgarin.txt";
+    const std::size_t size = sizeof name - 1;
+    return n >= static_cast<ssize_t>(size) &&
+           std::memcmp(link + n - static_cast<ssize_t>(size), name, size) == 0;
+}
+
+long long readlimit()
+{
+    const char *n = std::getenv("VELGARIN_FAULT_READ");
+    return n ? std::atoll(n) : -1;
+}
+
+int openfile(const char *path, int flags, va_list modes)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(modes, mode_t) : 0;
+    if (std::getenv("VELGARIN_FAULT_DEVNULL") && std::strcmp(path, "/dev/null") == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t read(int fd, void *buffer, size_t size)
+{
+    static long long delivered = 0;
+    const long long limit = readlimit();
+    if (limit >= 0 && islisting(fd)) {
+        if (delivered >= limit) {
+            errno = EIO;
+            return -1;
+        }
+        if (static_cast<long long>(size) > limit - delivered)
+            size = static_cast<size_t>(limit - delivered);
+        const ssize_t got = syscall(SYS_read, fd, buffer, size);
+        if (got > 0)
+            delivered += got;
+        return got;
+    }
+    return syscall(SYS_read, fd, buffer, size);
+}
+
+int close(int fd)
+{
+    const bool fail = std::getenv("VELGARIN_FAULT_CLOSE") && islisting(fd);
+    const int result = static_cast<int>(syscall(SYS_close, fd));
+    if (fail && result == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list modes;
+    va_start(modes, flags);
+    const int fd = openfile(path, flags, modes);
+    va_end(modes);
+    return fd;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list modes;
+    va_start(modes, flags);
+    const int fd = openfile(path, flags, modes);
+    va_end(modes);
+    return fd;
+}
+}
