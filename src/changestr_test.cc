@@ -31,6 +31,9 @@ TEST(Changestr, BuildsTheArgumentWithThePathInPlace)
          "P\xff"},
         {"allpath", "C:\\", "ALLPATH"},
         {"%%fALLPATHS", "C:\\", "%%FC:\\"},
+        // Only a to z change: their ends and the bytes beside them.
+        {"`az{@AZ[", "", "`AZ{@AZ["},
+        {"unzip allpaths\\*.zip", "C:\\", "UNZIP C:\\\\*.ZIP"},
     };
     for (const Change &c : cases) {
         std::string subject = c.subject;

@@ -229,8 +229,38 @@ static void complainopen(const std::string &hostname, const char *reason)
     errorwrite(message.data(), message.size());
 }
 
+static const char usage[] =
+    "Usage: velgarin WORD...\n"
+    "For every record \"Directory PATH\" of the listing \\velgarin.txt, writes one line of\n"
+    "the WORDs to \\velgarin.bat and echoes it: each WORD upper-cased, its first ALLPATHS\n"
+    "replaced by PATH, pairs of backslashes made one. Then run \\velgarin.bat.\n"
+    "The drive root is the folder VELGARIN_ROOT names, or the working directory.\n"
+    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream says\n"
+    "why); 254 a file cannot be opened. 2 is success: velgarin ...; [ $? -eq 2 ]\n"
+    "Example: velgarin del 'ALLPATHS\\*.BAK'\n"
+    "More in the manual page: man velgarin\n";
+
+static const char version[] = "velgarin " VELGARIN_VERSION "\n";
+
+// A sole --help or --version answers and touches no file; among other words they are words of
+// the command like any other.
+static const char *answer(int argc, char **argv)
+{
+    if (argc != 2)
+        return nullptr;
+    if (std::strcmp(argv[1], "--help") == 0)
+        return usage;
+    if (std::strcmp(argv[1], "--version") == 0)
+        return version;
+    return nullptr;
+}
+
 int makebatch(int argc, char **argv)
 {
+    if (const char *text = answer(argc, argv)) {
+        say(text);
+        return 0;
+    }
     SourceFile source;
     if (!source.open(sourcepath)) {
         say("Error: Cannot open source \\velgarin.txt!\n");
@@ -254,6 +284,8 @@ int makebatch(int argc, char **argv)
     const Template command(argc, argv);
     Lines lines(destination, command.haslinefeed());
     Listing listing(source);
+    if (argc > 1 && !command.hasplaceholder())
+        complain(lines, "Warning: No ALLPATHS in the command: every line is the same!\n");
     bool complete = true; // every record made it into the batch file
     bool pathless = false;
     long record = 0;
@@ -276,6 +308,8 @@ int makebatch(int argc, char **argv)
     }
     if (listing.readfailed())
         complain(lines, "Error: Cannot read source \\velgarin.txt!\n");
+    else if (record == 0)
+        complain(lines, "Warning: No directory records in \\velgarin.txt!\n");
 
     bool written = lines.flushbatch();
     lines.flushconsole();

@@ -36,6 +36,8 @@ class Template {
   public:
     Template(int argc, char **argv);
     bool haslinefeed() const { return linefeed; }
+    // Some argument holds the placeholder: the lines differ from one directory to the next.
+    bool hasplaceholder() const { return slots > 0; }
     // The most bytes the line for a path of `pathlength` characters can take.
     std::size_t room(std::size_t pathlength) const { return fixedroom + slots * pathlength; }
     // Writes the line for the directory `path` to `line`, which holds room() bytes: every argument

@@ -224,15 +224,36 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
     const std::string delout = "DEL C:\\*.BAK \nDEL C:\\DOS\\*.BAK \n";
     const std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
     const std::string x1000(1000, 'x');
+    const std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
+    const std::string noplaceholder =
+        "Warning: No ALLPATHS in the command: every line is the same!\n";
     const Golden cases[] = {
-        {"empty listing", "", delargs, "", "", "", 2},
-        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", "", 2},
+        {"empty listing", "", delargs, "", "", norecords, 2},
+        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", norecords, 2},
+        {"what a DOS without the disk check leaves", "Illegal command: CHKDSK.\r\n", delargs, "",
+         "", norecords, 2},
         {"no arguments", "Directory C:\\\r\nDirectory C:\\DOS\r\n", {}, "\r\n\r\n", "\n\n", "", 2},
         {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
          delout, "", 2},
         {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
          delargs, del, delout, "", 2},
-        {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "", "", 2},
+        {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "",
+         norecords, 2},
+        {"no placeholder: the same line for every directory",
+         "Directory C:\\ Directory C:\\DOS",
+         {"dir", "/w"},
+         "DIR /W \r\nDIR /W \r\n",
+         "DIR /W \nDIR /W \n",
+         noplaceholder,
+         2},
+        {"-h, -V and --help among other words are words",
+         "Directory C:\\DOS",
+         {"-h", "-V", "--help", "ALLPATHS"},
+         "-H -V --HELP C:\\DOS \r\n",
+         "-H -V --HELP C:\\DOS \n",
+         "",
+         2},
+        {"a sole -h is a word", "Directory C:\\DOS", {"-h"}, "-H \r\n", "-H \n", noplaceholder, 2},
         {"keyword as path",
          "Directory Directory Directory C:\\A",
          {"echo", "ALLPATHS"},
@@ -330,6 +351,26 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
     }
 }
 
+TEST_F(Program, ASoleHelpOrVersionAnswersAndTouchesNoFile)
+{
+    const struct {
+        const char *word;
+        std::string out;
+    } cases[] = {
+        {"--help", "Usage: velgarin WORD...\n"},
+        {"--version", "velgarin " VELGARIN_VERSION "\n"},
+    };
+    for (const auto &c : cases) {
+        const Result r = run({c.word});
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.word;
+        EXPECT_EQ(r.err, "") << c.word;
+        EXPECT_EQ(r.status, 0) << c.word;
+        EXPECT_FALSE(exists(at("velgarin.bat"))) << c.word;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.word;
+    }
+    EXPECT_NE(run({"--help"}).out.find("man velgarin"), std::string::npos);
+}
+
 TEST_F(Program, SampleListing)
 {
     writefile(at("velgarin.txt"), readfile(VELGARIN_SOURCE "/samples/velgarin.txt"));
@@ -346,6 +387,7 @@ TEST_F(Program, MissingListingLeavesTheBatchFileAlone)
     writefile(at("velgarin.bat"), "OLD\r\n");
     const Result r = run({"del", "ALLPATHS"});
     EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.txt") + ": no such file!\n");
     EXPECT_EQ(r.status, 254);
     EXPECT_EQ(batch(), "OLD\r\n");
 }
@@ -356,6 +398,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
     ASSERT_EQ(mkdir(at("velgarin.txt").c_str(), 0700), 0);
     Result r = run({});
     EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.txt") + ": a folder!\n");
     EXPECT_EQ(r.status, 254);
     ASSERT_EQ(rmdir(at("velgarin.txt").c_str()), 0);
 
@@ -364,8 +407,10 @@ TEST_F(Program, FilesThatCannotBeOpened)
     ASSERT_EQ(mkdir(at("VELGARIN.BAT").c_str(), 0700), 0);
     r = run({});
     EXPECT_EQ(r.out, destinationerror);
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("VELGARIN.BAT") + ": a folder!\n");
     EXPECT_EQ(r.status, 254);
     EXPECT_FALSE(exists(at("velgarin.bat"))) << "a folder of that name is the batch file";
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
     ASSERT_EQ(rmdir(at("VELGARIN.BAT").c_str()), 0);
 
     // Read-only, even for root.
@@ -373,8 +418,10 @@ TEST_F(Program, FilesThatCannotBeOpened)
     ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0444), 0);
     r = run({});
     EXPECT_EQ(r.out, destinationerror);
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.bat") + ": read-only!\n");
     EXPECT_EQ(r.status, 254);
     EXPECT_EQ(batch(), "KEEP\r\n");
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
 }
 
 TEST_F(Program, NamesMatchRegardlessOfCase)
@@ -385,6 +432,15 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
     EXPECT_FALSE(exists(at("velgarin.bat")));
+
+    // Of several spellings, the exact one is the file.
+    writefile(at("velgarin.txt"), "Directory C:\\GAMES");
+    writefile(at("velgarin.bat"), "OLD\r\n");
+    EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2);
+    EXPECT_EQ(batch(), "CD C:\\GAMES \r\n");
+    EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
+    ASSERT_EQ(unlink(at("velgarin.txt").c_str()), 0);
+    ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
 
     ASSERT_EQ(unlink(at("Velgarin.Bat").c_str()), 0);
     for (Root root : {Root::unset, Root::empty}) {
