@@ -6,6 +6,15 @@
 set -euo pipefail
 size=${1:-200}
 runs=${RUNS:-7}
+# A quarter of the size is measured too, so the size is a whole number of at least 4.
+if ! [[ $size =~ ^[0-9]+$ ]] || ((size < 4)); then
+  echo "usage: bench/run.sh [MEGABYTES], a whole number of at least 4 (default 200)" >&2
+  exit 2
+fi
+if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 1)); then
+  echo "bench/run.sh: RUNS must be a whole number of at least 1" >&2
+  exit 2
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build-bench
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELGARIN_TESTS=OFF -DVELGARIN_BENCH=ON >/dev/null

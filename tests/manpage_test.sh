@@ -6,7 +6,7 @@ page=$1
 checked=0 failed=0
 if command -v mandoc >/dev/null 2>&1; then
   checked=1
-  mandoc -T lint -W warning "$page" || failed=1
+  mandoc -T lint "$page" || failed=1
 fi
 if command -v man >/dev/null 2>&1; then
   checked=1

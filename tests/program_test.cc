@@ -613,31 +613,36 @@ TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
     const std::string outside = files + "/profile";
     struct Case {
         const char *name;
-        std::function<void()> prepare;
+        std::function<int()> prepare; // 0 when done
         Stdout stdoutmode;
     } cases[] = {
-        {"a link out of the root", [&] { symlink(outside.c_str(), at("velgarin.bat").c_str()); },
+        {"a link out of the root",
+         [&] { return symlink(outside.c_str(), at("velgarin.bat").c_str()); }, Stdout::file},
+        {"a link to a device", [&] { return symlink("/dev/null", at("velgarin.bat").c_str()); },
          Stdout::file},
-        {"a link to a device", [&] { symlink("/dev/null", at("velgarin.bat").c_str()); },
-         Stdout::file},
-        {"a dangling link", [&] { symlink("nowhere/x", at("velgarin.bat").c_str()); },
+        {"a dangling link", [&] { return symlink("nowhere/x", at("velgarin.bat").c_str()); },
          Stdout::file},
         {"a link in the temporary file's place",
-         [&] { symlink(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
+         [&] { return symlink(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
         {"a hard link in the temporary file's place",
-         [&] { link(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
+         [&] { return link(outside.c_str(), at("velgarin.tmp").c_str()); }, Stdout::file},
         {"the listing hard-linked as the batch file",
-         [&] { link(at("velgarin.txt").c_str(), at("velgarin.bat").c_str()); }, Stdout::file},
-        {"the console is the batch file", [] {}, Stdout::batch},
+         [&] { return link(at("velgarin.txt").c_str(), at("velgarin.bat").c_str()); },
+         Stdout::file},
+        {"the console is the batch file", [] { return 0; }, Stdout::batch},
         {"the console is appended to the batch file",
-         [&] { writefile(at("velgarin.bat"), "OLD\r\n"); }, Stdout::batchappend},
+         [&] {
+             writefile(at("velgarin.bat"), "OLD\r\n");
+             return 0;
+         },
+         Stdout::batchappend},
     };
     for (const Case &c : cases) {
         writefile(outside, "KEEP\n");
         writefile(at("velgarin.txt"), listing);
         unlink(at("velgarin.bat").c_str());
         unlink(at("velgarin.tmp").c_str());
-        c.prepare();
+        ASSERT_EQ(c.prepare(), 0) << c.name;
         const Result r = run({"cd", "ALLPATHS"}, {c.stdoutmode});
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
