@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    static char token[buffersize];
+    static char token[buffersize], newarg[buffersize];
     static char placeholder[] = "ALLPATHS";
     std::FILE *source = std::fopen("velgarin.txt", "r");
     std::FILE *destination = source ? std::fopen("velgarin.bat", "w") : nullptr;

@@ -1,55 +1,49 @@
-// What stands in for the DOS services on this host: the drive root, text files, the console,
-// the error stream and the exit status.
+// What stands in for the DOS services: the drive root, the files, the console, the error stream
+// and the exit status. One implementation per host (posix/host.cc, dos/host.cc).
 #ifndef VELGARIN_HOST_H
 #define VELGARIN_HOST_H
 
 #include <cstddef>
-#include <string>
 
 #include "velgarin.h"
 
 // Makes the process safe to run: the standard streams exist (so no file of ours takes their
 // place) and neither a console whose reader went away nor a file-size limit ends the process.
-// False when the standard streams cannot be made to exist: then nothing may be opened.
+// False when that cannot be done: then nothing may be opened.
 bool hoststart();
 
 // What DOS keeps of main's result: its low 8 bits (ERRORLEVEL).
 int hostexitstatus(int result);
 
+// What a sole helpword prints: how the program is used on this host.
+extern const char hostusage[];
+
+// The files are closed by close(), or by the end of the process. Host paths are at most
+// maxhostpath bytes long, the terminator included.
+
 // A file for reading, named by a path from the drive root such as "\velgarin.txt".
 class SourceFile : public Reader {
   public:
-    SourceFile() = default;
-    SourceFile(const SourceFile &) = delete;
-    SourceFile &operator=(const SourceFile &) = delete;
-    ~SourceFile() override;
-
     // Fails when the file is missing, unreadable or a folder.
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
     bool close();
     // After a failed open: the host's path of the file and why it failed.
-    const std::string &hostname() const { return name; }
+    const char *hostname() const { return name; }
     const char *reason() const { return why; }
 
   private:
-    int fd = -1;
-    std::string name;
+    int handle = -1;
+    char name[maxhostpath] = "";
     const char *why = "";
 };
 
 // The batch file, named like SourceFile's. The new file is written beside the old one under a
 // name of its own and takes the old one's place when it is closed, so that the file of that name
-// is at every moment the old one or the whole new one, and always a regular file in the drive
-// root. Only one run at a time writes it.
+// is at every moment the old one or the whole new one. Only one run at a time writes it.
 class DestinationFile {
   public:
     enum class Opened { ok, failed, busy };
-
-    DestinationFile() = default;
-    DestinationFile(const DestinationFile &) = delete;
-    DestinationFile &operator=(const DestinationFile &) = delete;
-    ~DestinationFile();
 
     // `temporarypath` names the file written until close(); a run that was stopped leaves it
     // behind and the next run takes it over. Fails when the file is a folder or is read-only (has
@@ -58,24 +52,30 @@ class DestinationFile {
     Opened open(const char *dospath, const char *temporarypath);
     // Writes all of `data` or, failing that, cuts the file back to what it held before.
     bool writeorundo(const char *data, std::size_t size);
-    // Puts what was written in the old file's place, with the old file's permissions.
+    // Puts what was written in the old file's place.
     bool close();
     // After a failed open: the host's path of the file and why it failed.
-    const std::string &hostname() const { return name; }
+    const char *hostname() const { return name; }
     const char *reason() const { return why; }
 
   private:
     Opened opentemporary();
     Opened fail(const char *reason);
 
-    int fd = -1;
-    std::string name, temporary;
+    int handle = -1;
+    char name[maxhostpath] = "", temporary[maxhostpath] = "";
     const char *why = "";
-    long long written = 0;
+    long long written = 0; // bytes of whole lines written
 };
 
-// Writes to standard output; false when it failed, and then nothing more is written.
-bool consolewrite(const char *data, std::size_t size);
+// Standard output. The console is only a copy: once a write fails, nothing more is written.
+class Console {
+  public:
+    void write(const char *data, std::size_t size);
+
+  private:
+    bool broken = false;
+};
 
 // Writes a message to the error stream.
 void errorwrite(const char *data, std::size_t size);

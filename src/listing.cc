@@ -24,52 +24,27 @@ static bool isspace(char c)
     return classes[static_cast<unsigned char>(c)] == space;
 }
 
-// The window holds an unfinished token carried over from the last block (at most maxtoken bytes,
-// or it would be overlong) and one new block.
-Listing::Listing(Reader &source, std::size_t blocksize)
-    : source(source), blocksize(blocksize ? blocksize : 1),
-      window(maxtoken + this->blocksize + 16) // 16 spare bytes for reads of 16 at the end
+void Listing::start(Reader &reader, std::size_t size)
 {
+    source = &reader;
+    blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
+    have = chunkbegin = chunkend = pos = 0;
+    expectpath = skipping = atend = readerror = overlong = false;
+    pathbegin = length = 0;
 }
 
+// Looks for the keyword, then for its path, in the whole tokens at hand; once they are used up,
+// reads more.
 Found Listing::next()
 {
     for (;;) {
-        if (expectpath) {
-            // Locals, not members, in the loops: the compiler need not store them at every byte.
-            const char *base = window.data(), *end = base + chunkend, *p = base + pos;
-            while (p < end && isspace(*p))
-                ++p;
-            pos = static_cast<std::size_t>(p - base);
-            if (p < end) {
-                const char *begin = p;
-                // Whitespace and the zero byte all lie below 0x21: skip sixteen bytes at a time
-                // to the first such byte, then find which one it is.
-                for (; end - p >= 16; p += 16) {
-                    const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
-                    if (first < 16) {
-                        p += first;
-                        break;
-                    }
-                }
-                while (p < end && !classes[static_cast<unsigned char>(*p)])
-                    ++p;
-                const char *stored = p; // the stored part ends at a zero byte
-                while (p < end && !isspace(*p))
-                    ++p;
-                pos = static_cast<std::size_t>(p - base);
-                expectpath = false;
-                if (static_cast<std::size_t>(p - begin) > maxtoken)
-                    return Found::overlongpath;
-                pathbegin = static_cast<std::size_t>(begin - base);
-                length = static_cast<std::size_t>(stored - begin);
-                return Found::path;
-            }
-        } else if (findkeyword()) {
-            expectpath = true;
-            continue;
+        if (!expectpath)
+            expectpath = findkeyword();
+        if (expectpath && findpath()) {
+            expectpath = false;
+            return overlong ? Found::overlongpath : Found::path;
         }
-        // The chunk is used up; what is left after it is the start of one unfinished token.
+        // What is left after the whole tokens is the start of one unfinished token.
         if (have - chunkend > maxtoken) {
             have = chunkend;
             skipping = true;
@@ -79,13 +54,44 @@ Found Listing::next()
             }
         }
         if (!refill()) {
-            if (expectpath) {
-                expectpath = false;
-                return Found::nopath;
-            }
-            return Found::end;
+            const bool keyword = expectpath;
+            expectpath = false;
+            return keyword ? Found::nopath : Found::end;
         }
     }
+}
+
+// Looks in the current chunk for the token after a keyword and moves past it; false when the
+// chunk holds none.
+bool Listing::findpath()
+{
+    // Locals, not members, in the loops: the compiler need not store them at every byte.
+    const char *base = window, *end = base + chunkend, *p = base + pos;
+    while (p < end && isspace(*p))
+        ++p;
+    pos = static_cast<std::size_t>(p - base);
+    if (p == end)
+        return false;
+    const char *begin = p;
+    // Whitespace and the zero byte all lie below 0x21: skip sixteen bytes at a time to the first
+    // such byte, then find which one it is.
+    for (; end - p >= 16; p += 16) {
+        const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
+        if (first < 16) {
+            p += first;
+            break;
+        }
+    }
+    while (p < end && !classes[static_cast<unsigned char>(*p)])
+        ++p;
+    const char *stored = p; // the stored part ends at a zero byte
+    while (p < end && !isspace(*p))
+        ++p;
+    pos = static_cast<std::size_t>(p - base);
+    overlong = static_cast<std::size_t>(p - begin) > maxtoken;
+    pathbegin = static_cast<std::size_t>(begin - base);
+    length = static_cast<std::size_t>(stored - begin);
+    return true;
 }
 
 // Looks in the current chunk for the next token that is the keyword and moves past it.
@@ -93,7 +99,7 @@ bool Listing::findkeyword()
 {
     // The keyword's last letter is rare in listings of upper-case names: finding it with memchr
     // skips most of the listing at memory speed.
-    const char *base = window.data();
+    const char *base = window;
     while (chunkend - pos >= keywordlength) {
         const void *last = std::memchr(base + pos + keywordlength - 1, keyword[keywordlength - 1],
                                        chunkend - pos - (keywordlength - 1));
@@ -133,12 +139,12 @@ bool Listing::refill()
     if (atend)
         return false;
     const std::size_t tail = have - chunkend;
-    std::memmove(window.data(), window.data() + chunkend, tail);
+    std::memmove(window, window + chunkend, tail);
     have = tail;
     pos = chunkbegin = chunkend = 0;
     for (;;) {
-        char *block = window.data() + have;
-        long got = source.readsome(block, blocksize);
+        char *block = window + have;
+        long got = source->readsome(block, blocksize);
         if (got < 0) {
             readerror = true;
             got = 0;

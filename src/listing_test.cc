@@ -1,9 +1,11 @@
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "listingcheck.h"
+#include "test.h"
 #include "velgarin.h"
 
 namespace {
@@ -12,7 +14,7 @@ using Records = std::vector<std::string>;
 using namespace std::string_literals;
 
 // Small blocks and short reads put every boundary inside keywords, paths and whitespace runs.
-const std::size_t blocksizes[] = {1, 2, 3, 8, 9, 10, 17, 1000, Listing::defaultblock};
+const std::size_t blocksizes[] = {1, 2, 3, 8, 9, 10, 17, 1000, readblock};
 
 struct Case {
     const char *name;
@@ -87,12 +89,84 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
         for (std::size_t blocksize : blocksizes)
             for (std::size_t most : {std::size_t{1}, std::size_t{4}, c.before.size() + 1}) {
                 MemoryReader reader(c.before, most, true);
-                Listing listing(reader, blocksize);
+                Listing listing;
+                listing.start(reader, blocksize);
                 EXPECT_EQ(scannedrecords(listing), c.records)
                     << c.name << ", blocks of " << blocksize << ", reads of " << most;
                 EXPECT_EQ(listing.next(), Found::end) << c.name;
                 EXPECT_TRUE(listing.readfailed()) << c.name;
             }
+}
+
+// The scanner against the plain tokenizer on random listings: whitespace, zero bytes, Ctrl-Z, high
+// bytes, the keyword and its near misses, and tokens either side of the longest, cut by every
+// block size and read size.
+std::string randomlisting(std::mt19937 &random)
+{
+    static const std::vector<std::string> pieces = {
+        " ",
+        "\t",
+        "\n",
+        "\v",
+        "\f",
+        "\r",
+        "\r\n",
+        "  ",
+        "\0"s,
+        "\x1a",
+        "\x80",
+        "\xff\xe9",
+        "Directory",
+        "Directory",
+        "Directory",
+        "directory",
+        "DIRECTORY",
+        "Directoryx",
+        "xDirectory",
+        "Director",
+        "irectory",
+        "Directory\0"s,
+        "C:\\",
+        "C:\\DOS",
+        "\\",
+        "%",
+        "y",
+        std::string(998, 'a'),
+        std::string(999, 'b'),
+        std::string(1000, 'c'),
+        "Directory\0"s + std::string(989, 'd'),
+        "Directory\0"s + std::string(990, 'e'),
+    };
+    std::string listing;
+    const int count = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int i = 0; i < count; ++i)
+        listing += pick(random, pieces);
+    // The Ctrl-Z that ends the input is rare enough to leave most listings whole.
+    if (std::uniform_int_distribution<int>(0, 9)(random) > 0) {
+        std::string cleaned;
+        for (char c : listing)
+            if (c != '\x1a')
+                cleaned += c;
+        listing = cleaned;
+    }
+    return listing;
+}
+
+TEST(Differential, ScannerFindsWhatTheTokenizerFinds)
+{
+    std::mt19937 random(20261222);
+    const std::size_t blocksizes[] = {1, 2, 3, 7, 9, 10, 16, 17, 64, 999, 1000, 1001, 4096};
+    for (int round = 0; round < 3000; ++round) {
+        const std::string listing = randomlisting(random);
+        const std::vector<std::string> expected = referencerecords(listing);
+        const std::size_t blocksize = blocksizes[round % std::size(blocksizes)];
+        const std::size_t most =
+            std::uniform_int_distribution<std::size_t>(1, 2 * blocksize)(random);
+        ASSERT_EQ(scannedrecords(listing, blocksize, most), expected)
+            << "round " << round << ", blocks of " << blocksize << ", reads of " << most;
+        ASSERT_EQ(scannedrecords(listing, readblock, listing.size() + 1), expected)
+            << "round " << round;
+    }
 }
 
 } // namespace

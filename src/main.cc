@@ -1,5 +1,5 @@
 #include "host.h"
-#include "velgarin.h"
+#include "makebatch.h"
 
 int main(int argc, char **argv)
 {

@@ -19,3 +19,11 @@ void slashcheck(char *string)
     }
     *out = '\0';
 }
+
+bool haspair(const char *text, std::size_t length)
+{
+    for (std::size_t i = 1; i < length; ++i)
+        if (text[i] == '\\' && text[i - 1] == '\\')
+            return true;
+    return false;
+}

@@ -3,64 +3,73 @@
 #include "bytes.h"
 #include "velgarin.h"
 
-static char placeholder[] = "ALLPATHS";
-static constexpr std::size_t placeholderlength = sizeof placeholder - 1;
+// The argument being generated, where an argument needs changestr and slashcheck themselves.
+static char newarg[buffersize];
 
-bool haspair(const char *text, std::size_t length)
+static constexpr char placeholdertext[] = "ALLPATHS";
+static constexpr std::size_t placeholderlength = sizeof placeholdertext - 1;
+
+// changestr upper-cases its target in place, so each call gets a copy of its own.
+static bool change(char *subject, const char *newtarget)
 {
-    for (std::size_t i = 1; i < length; ++i)
-        if (text[i] == '\\' && text[i - 1] == '\\')
-            return true;
-    return false;
+    char placeholder[sizeof placeholdertext];
+    std::memcpy(placeholder, placeholdertext, sizeof placeholder);
+    return changestr(subject, placeholder, newtarget, newarg, buffersize);
 }
 
-Template::Template(int argc, char **argv)
+bool Template::prepare(int argc, char **argv)
 {
+    count = 0;
+    fixedlength = slots = linefeeds = 0;
+    if (argc - 1 > maxwords)
+        return false;
     for (int i = 1; i < argc; ++i) {
-        Argument a{};
+        Argument &a = arguments[count++];
+        a = Argument{};
         a.subject = argv[i];
-        a.fits = changestr(a.subject, placeholder, "", newarg, buffersize);
+        a.fits = change(a.subject, "");
         const std::size_t length = std::strlen(a.subject);
-        linefeed = linefeed || std::memchr(a.subject, '\n', length);
-        const char *at = std::strstr(a.subject, placeholder);
+        for (const char *c = a.subject; (c = std::strchr(c, '\n')); ++c)
+            ++linefeeds;
+        const char *at = std::strstr(a.subject, placeholdertext);
         a.placeholder = at != nullptr;
         if (a.placeholder) {
             a.head = static_cast<std::size_t>(at - a.subject);
             a.tail = length - a.head - placeholderlength;
-            const char *tail = at + placeholderlength;
-            a.pair = haspair(a.subject, a.head) || haspair(tail, a.tail);
+            a.text = at + placeholderlength;
+            a.textlength = a.tail;
+            a.pair = haspair(a.subject, a.head) || haspair(a.text, a.tail);
             a.headslash = a.head > 0 && at[-1] == '\\';
-            a.tailslash = a.tail > 0 && tail[0] == '\\';
-            a.text = std::string(tail) + ' ';
-            fixedroom += a.head + a.tail + 1;
+            a.tailslash = a.tail > 0 && a.text[0] == '\\';
+            fixedlength += a.head + a.tail + 1;
             ++slots;
         } else if (a.fits) {
-            slashcheck(newarg);
-            a.text = std::string(newarg) + ' ';
-            fixedroom += a.text.size();
+            // Nothing is put into it: the argument itself can hold what it generates.
+            slashcheck(a.subject);
+            a.text = a.subject;
+            a.textlength = std::strlen(a.subject);
+            fixedlength += a.textlength + 1;
         }
-        arguments.push_back(std::move(a));
     }
+    return true;
 }
 
-long Template::build(const char *path, std::size_t pathlength, bool pathpair, char *line,
-                     int &failed) const
+Template::Line Template::build(const char *path, std::size_t pathlength, bool pathpair,
+                               char *line) const
 {
     const bool startslash = pathlength > 0 && path[0] == '\\';
     const bool endslash = pathlength > 0 && path[pathlength - 1] == '\\';
     char *out = line;
-    const Argument *first = arguments.data(), *last = first + arguments.size();
-    for (const Argument *a = first; a != last; ++a) {
-        failed = static_cast<int>(a - first) + 1;
+    for (const Argument *a = arguments, *last = arguments + count; a != last; ++a) {
         if (!a->placeholder) {
             if (!a->fits)
-                return -1;
+                return {0, static_cast<int>(a - arguments) + 1};
         } else if (a->pair || pathpair || (a->headslash && startslash) ||
                    (a->tailslash && endslash) || (!pathlength && a->headslash && a->tailslash)) {
             // Only here can a pair of backslashes form, within the argument or where the path
             // meets it: slashcheck has work to do.
-            if (!changestr(a->subject, placeholder, path, newarg, buffersize))
-                return -1;
+            if (!change(a->subject, path))
+                return {0, static_cast<int>(a - arguments) + 1};
             slashcheck(newarg);
             const std::size_t length = std::strlen(newarg);
             std::memcpy(out, newarg, length);
@@ -69,14 +78,15 @@ long Template::build(const char *path, std::size_t pathlength, bool pathpair, ch
             continue;
         } else {
             if (a->head + pathlength + a->tail > maxtoken)
-                return -1;
+                return {0, static_cast<int>(a - arguments) + 1};
             copyshort(out, a->subject, a->head);
             out += a->head;
             copyshort(out, path, pathlength);
             out += pathlength;
         }
-        copyshort(out, a->text.data(), a->text.size());
-        out += a->text.size();
+        copyshort(out, a->text, a->textlength);
+        out += a->textlength;
+        *out++ = ' ';
     }
-    return out - line;
+    return {static_cast<std::size_t>(out - line), 0};
 }

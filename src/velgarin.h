@@ -1,20 +1,21 @@
 // velgarin: reads a listing of a disk's directories and writes a batch file that runs one command
-// for each of them.
+// for each of them. This is the part that knows no host: the string transforms, the command
+// template and the listing scanner. It allocates nothing; its buffers are sized by the host's
+// limits (hostlimits.h, one per host).
 #ifndef VELGARIN_H
 #define VELGARIN_H
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
-// Both shared buffers hold at most 999 characters and the terminator.
+#include "hostlimits.h"
+
+// A token, a path and a generated argument hold at most 999 characters and the terminator.
 constexpr std::size_t buffersize = 1000;
 constexpr std::size_t maxtoken = buffersize - 1;
 
-// The path of the directory whose line is being built, as the listing gives it.
-extern char pathuwant[buffersize];
-// The argument being generated.
-extern char newarg[buffersize];
+// How many bytes after a path the listing keeps readable, so that a path can be looked at
+// sixteen bytes at a time without a look past the end of its buffer.
+constexpr std::size_t pathslack = 16;
 
 // Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with its first `target`
 // replaced by `newtarget`. `subject` and `target` are upper-cased in place; `newtarget` is copied
@@ -34,18 +35,29 @@ bool haspair(const char *text, std::size_t length);
 // Every argument comes out exactly as changestr and slashcheck make it.
 class Template {
   public:
-    Template(int argc, char **argv);
-    bool haslinefeed() const { return linefeed; }
+    // What build() made: a line of `length` bytes, or, when `toolong` is not 0, nothing, because
+    // the argument of that number (from 1) would be longer than maxtoken.
+    struct Line {
+        std::size_t length;
+        int toolong;
+    };
+
+    // Prepares the words argv[1] to argv[argc - 1]; false when they are more than maxwords.
+    bool prepare(int argc, char **argv);
+    // Some argument holds a line feed, which a batch file stores as CR LF.
+    bool haslinefeed() const { return linefeeds > 0; }
     // Some argument holds the placeholder: the lines differ from one directory to the next.
     bool hasplaceholder() const { return slots > 0; }
-    // The most bytes the line for a path of `pathlength` characters can take.
-    std::size_t room(std::size_t pathlength) const { return fixedroom + slots * pathlength; }
-    // Writes the line for the directory `path` to `line`, which holds room() bytes: every argument
-    // followed by a space, without a line end. `pathpair` tells whether the path holds two
-    // adjacent backslashes. Returns the line's length, or -1 when the argument numbered `failed`
-    // (from 1) would be longer than maxtoken.
-    long build(const char *path, std::size_t pathlength, bool pathpair, char *line,
-               int &failed) const;
+    // The most bytes the line for a path of `pathlength` characters can take, before and after its
+    // line feeds become CR LF, without the line end.
+    std::size_t longestline(std::size_t pathlength) const
+    {
+        return fixedlength + slots * pathlength + linefeeds;
+    }
+    // Writes the line for the directory `path` to `line`, which holds longestline() bytes: every
+    // argument followed by a space, without a line end. `pathpair` tells whether the path holds
+    // two adjacent backslashes.
+    Line build(const char *path, std::size_t pathlength, bool pathpair, char *line) const;
 
   private:
     struct Argument {
@@ -55,53 +67,59 @@ class Template {
         bool pair;                 // two adjacent backslashes within the head or the tail
         bool headslash, tailslash; // the head ends, the tail begins with a backslash
         bool fits;                 // without a placeholder: at most maxtoken characters
-        std::string text;          // what follows the path, or the whole argument, and the space
+        const char *text;          // what follows the path, or the whole generated argument
+        std::size_t textlength;
     };
-    std::vector<Argument> arguments;
-    std::size_t fixedroom = 0, slots = 0;
-    bool linefeed = false;
+    Argument arguments[maxwords];
+    int count = 0;
+    std::size_t fixedlength = 0, slots = 0, linefeeds = 0;
 };
 
 // Where the listing's bytes come from.
 class Reader {
   public:
-    virtual ~Reader() = default;
     // Reads up to `size` bytes; returns how many, 0 at the end of the input, -1 on a read error.
     virtual long readsome(char *buffer, std::size_t size) = 0;
+
+  protected:
+    ~Reader() = default;
 };
 
 enum class Found {
     path,         // a record, with its path
     overlongpath, // a record whose path is longer than maxtoken
-    nopath,       // a keyword that is the last token of the listing
+    nopath,       // a keyword with no path after it: the last token, or one cut by a read error
     end,          // no more records
 };
 
 // Finds the directory records of a listing: the token "Directory" followed by its path.
-// The listing ends at its end, at the first Ctrl-Z or at a read error. Tokens are runs of bytes
-// other than 0x09 to 0x0D and 0x20; only a token's part before a zero byte counts, and a token
-// longer than maxtoken is never the keyword. Reads in blocks of `blocksize` bytes and holds
-// at most one block and one unfinished token, whatever the size of the listing.
+// The listing ends at its end, at the first Ctrl-Z or at a read error, which drops the token it
+// cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; only a token's part before a
+// zero byte counts, and a token longer than maxtoken is never the keyword. Reads in blocks of
+// `blocksize` bytes (at most readblock) and holds one block and one unfinished token, whatever
+// the size of the listing.
 class Listing {
   public:
-    static constexpr std::size_t defaultblock = 64 * 1024;
-
-    explicit Listing(Reader &source, std::size_t blocksize = defaultblock);
+    // Starts reading `source` from its beginning.
+    void start(Reader &source, std::size_t blocksize = readblock);
     // Finds the next record.
     Found next();
     // For Found::path: the path's characters, valid until the next call, and their number (at most
-    // maxtoken). The 16 bytes that follow the path can be read too.
-    const char *path() const { return window.data() + pathbegin; }
+    // maxtoken). The pathslack bytes that follow the path can be read too.
+    const char *path() const { return window + pathbegin; }
     std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
 
   private:
     bool findkeyword();
+    bool findpath();
     bool refill();
 
-    Reader &source;
-    std::size_t blocksize;
-    std::vector<char> window;
+    // An unfinished token carried over from the last block (at most maxtoken bytes, or it would be
+    // overlong), one new block, and the slack after it.
+    char window[maxtoken + readblock + pathslack];
+    Reader *source = nullptr;
+    std::size_t blocksize = readblock;
     std::size_t have = 0;       // bytes held in window
     std::size_t chunkbegin = 0; // a token may start here without whitespace before it
     std::size_t chunkend = 0;   // window[chunkbegin, chunkend) holds whole tokens only
@@ -110,11 +128,8 @@ class Listing {
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;
+    bool overlong = false; // the path found was longer than maxtoken
     std::size_t pathbegin = 0, length = 0;
 };
-
-// The whole run: reads \velgarin.txt, writes \velgarin.bat and echoes it on the console.
-// Returns -2 when either file cannot be opened, otherwise the number of files handled cleanly.
-int makebatch(int argc, char **argv);
 
 #endif

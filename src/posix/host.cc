@@ -1,12 +1,10 @@
 // The DOS services on a POSIX host. The drive root is the folder named by VELGARIN_ROOT, or the
 // working directory; names in it match regardless of case, as on a DOS drive.
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,12 +26,23 @@ bool hoststart()
     return true;
 }
 
+const char hostusage[] =
+    "Usage: velgarin WORD...\n"
+    "For every record \"Directory PATH\" of the listing \\velgarin.txt, writes one line of\n"
+    "the WORDs to \\velgarin.bat and echoes it: each WORD upper-cased, its first ALLPATHS\n"
+    "replaced by PATH, pairs of backslashes made one. Then run \\velgarin.bat.\n"
+    "The drive root is the folder VELGARIN_ROOT names, or the working directory.\n"
+    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream says\n"
+    "why); 254 a file cannot be opened. 2 is success: velgarin ...; [ $? -eq 2 ]\n"
+    "Example: velgarin del 'ALLPATHS\\*.BAK'\n"
+    "More in the manual page: man velgarin\n";
+
 int hostexitstatus(int result)
 {
     return result & 0xFF;
 }
 
-static std::string driveroot()
+static const char *driveroot()
 {
     const char *root = std::getenv("VELGARIN_ROOT");
     return root && *root ? root : ".";
@@ -44,39 +53,50 @@ static char lowercase(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-static bool samedosname(const std::string &a, const std::string &b)
+static bool samedosname(const char *a, const char *b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowercase(x) == lowercase(y);
-           });
+    for (; *a && *b; ++a, ++b)
+        if (lowercase(*a) != lowercase(*b))
+            return false;
+    return *a == *b;
 }
 
-// The host path of a file in the drive root: the existing entry whose name matches the DOS name
-// regardless of case (the one spelt exactly so first, then the first by byte order), or the name
-// as given when there is none.
-static std::string hostpath(const char *dospath)
+// Writes to `path` the host path of a file in the drive root: the existing entry whose name
+// matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
+// order), or the name as given when there is none. False when it would not fit.
+static bool hostpath(const char *dospath, char (&path)[maxhostpath])
 {
-    const std::string name = dospath[0] == '\\' ? dospath + 1 : dospath;
-    const std::string root = driveroot();
-    std::vector<std::string> matches;
-    if (DIR *dir = opendir(root.c_str())) {
-        while (const dirent *entry = readdir(dir))
-            if (samedosname(entry->d_name, name))
-                matches.emplace_back(entry->d_name);
+    const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
+    const char *root = driveroot();
+    char chosen[256] = "";
+    bool exact = false;
+    if (DIR *dir = opendir(root)) {
+        while (const dirent *entry = readdir(dir)) {
+            if (exact || !samedosname(entry->d_name, name))
+                continue;
+            exact = std::strcmp(entry->d_name, name) == 0;
+            if (exact || !chosen[0] || std::strcmp(entry->d_name, chosen) < 0)
+                std::strcpy(chosen, entry->d_name); // as long as `name`, which is short
+        }
         closedir(dir);
     }
-    std::string chosen = name;
-    if (!matches.empty() && std::find(matches.begin(), matches.end(), name) == matches.end())
-        chosen = *std::min_element(matches.begin(), matches.end());
-    return root + "/" + chosen;
+    if (!chosen[0])
+        std::strcpy(chosen, name);
+    const std::size_t rootlength = std::strlen(root), namelength = std::strlen(chosen);
+    if (rootlength + 1 + namelength >= maxhostpath)
+        return false;
+    std::memcpy(path, root, rootlength);
+    path[rootlength] = '/';
+    std::memcpy(path + rootlength + 1, chosen, namelength + 1);
+    return true;
 }
 
-static bool closefd(int &fd)
+static bool closehandle(int &handle)
 {
-    if (fd < 0)
+    if (handle < 0)
         return true;
-    const bool ok = ::close(fd) == 0;
-    fd = -1;
+    const bool ok = ::close(handle) == 0;
+    handle = -1;
     return ok;
 }
 
@@ -98,30 +118,30 @@ static const char *openerror(int error)
     }
 }
 
-SourceFile::~SourceFile()
-{
-    closefd(fd);
-}
+static const char pathtoolong[] = "the drive root's path is too long";
 
 bool SourceFile::open(const char *dospath)
 {
-    name = hostpath(dospath);
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!hostpath(dospath, name)) {
+        why = pathtoolong;
+        return false;
+    }
+    handle = ::open(name, O_RDONLY | O_CLOEXEC);
     struct stat st;
-    if (fd < 0)
+    if (handle < 0)
         why = openerror(errno);
-    else if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    else if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode))
         why = "a folder";
     else
         return true;
-    closefd(fd);
+    closehandle(handle);
     return false;
 }
 
 long SourceFile::readsome(char *buffer, std::size_t size)
 {
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, size);
+        const ssize_t got = ::read(handle, buffer, size);
         if (got >= 0 || errno != EINTR)
             return got;
     }
@@ -129,18 +149,13 @@ long SourceFile::readsome(char *buffer, std::size_t size)
 
 bool SourceFile::close()
 {
-    return closefd(fd);
-}
-
-DestinationFile::~DestinationFile()
-{
-    closefd(fd);
+    return closehandle(handle);
 }
 
 DestinationFile::Opened DestinationFile::fail(const char *reason)
 {
     why = reason;
-    closefd(fd);
+    closehandle(handle);
     return Opened::failed;
 }
 
@@ -151,22 +166,22 @@ static bool sameentry(const struct stat &a, const struct stat &b)
 
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    name = hostpath(dospath);
+    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+        return fail(pathtoolong);
     // The old file is looked at, never opened: a link in its place is replaced, not followed.
     struct stat old;
-    const bool hasold = lstat(name.c_str(), &old) == 0;
+    const bool hasold = lstat(name, &old) == 0;
     if (!hasold && errno != ENOENT)
         return fail(openerror(errno));
     if (hasold && S_ISDIR(old.st_mode))
         return fail("a folder");
     if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
         return fail("read-only");
-    temporary = hostpath(temporarypath);
     const Opened opened = opentemporary();
     if (opened != Opened::ok)
         return opened;
-    if (ftruncate(fd, 0) != 0 ||
-        (hasold && S_ISREG(old.st_mode) && fchmod(fd, old.st_mode & 07777)))
+    if (ftruncate(handle, 0) != 0 ||
+        (hasold && S_ISREG(old.st_mode) && fchmod(handle, old.st_mode & 07777)))
         return fail(openerror(errno));
     return Opened::ok;
 }
@@ -177,34 +192,33 @@ DestinationFile::Opened DestinationFile::opentemporary()
 {
     for (int tries = 0; tries < 3; ++tries) {
         struct stat named, held;
-        if (lstat(temporary.c_str(), &named) == 0 &&
-            (!S_ISREG(named.st_mode) || named.st_nlink != 1) && unlink(temporary.c_str()) != 0)
+        if (lstat(temporary, &named) == 0 && (!S_ISREG(named.st_mode) || named.st_nlink != 1) &&
+            unlink(temporary) != 0)
             return fail(openerror(errno));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                    0666);
-        if (fd < 0) {
+        handle = ::open(temporary, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (handle < 0) {
             if (errno == ELOOP || errno == ENXIO)
                 continue; // a link or a pipe slipped in after the look: look again
             return fail(openerror(errno));
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK)
                 return fail(openerror(errno));
             fail("another run is writing it");
             return Opened::busy;
         }
-        if (fstat(fd, &held) == 0 && lstat(temporary.c_str(), &named) == 0 &&
-            sameentry(held, named) && S_ISREG(held.st_mode) && held.st_nlink == 1)
+        if (fstat(handle, &held) == 0 && lstat(temporary, &named) == 0 && sameentry(held, named) &&
+            S_ISREG(held.st_mode) && held.st_nlink == 1)
             return Opened::ok;
-        closefd(fd);
+        closehandle(handle);
     }
     return fail("its temporary file keeps changing");
 }
 
-static bool writeall(int fd, const char *data, std::size_t size)
+static bool writeall(int handle, const char *data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = ::write(handle, data, size);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -217,36 +231,34 @@ static bool writeall(int fd, const char *data, std::size_t size)
 
 bool DestinationFile::writeorundo(const char *data, std::size_t size)
 {
-    if (writeall(fd, data, size)) {
+    if (writeall(handle, data, size)) {
         written += static_cast<long long>(size);
         return true;
     }
-    if (ftruncate(fd, written) == 0)
-        lseek(fd, written, SEEK_SET);
+    if (ftruncate(handle, written) == 0)
+        lseek(handle, written, SEEK_SET);
     return false;
 }
 
 bool DestinationFile::close()
 {
-    if (fd < 0)
+    if (handle < 0)
         return true;
     // On the disk before it has the name: a power cut leaves the old file or the whole new one.
-    if (fsync(fd) != 0) {
-        unlink(temporary.c_str());
-        closefd(fd);
+    if (fsync(handle) != 0) {
+        unlink(temporary);
+        closehandle(handle);
         return false;
     }
     // Renamed while locked, so that no other run can take the temporary file over in between.
-    const bool renamed = rename(temporary.c_str(), name.c_str()) == 0;
-    return closefd(fd) && renamed;
+    const bool renamed = rename(temporary, name) == 0;
+    return closehandle(handle) && renamed;
 }
 
-bool consolewrite(const char *data, std::size_t size)
+void Console::write(const char *data, std::size_t size)
 {
-    static bool broken = false;
     if (!broken && !writeall(STDOUT_FILENO, data, size))
         broken = true;
-    return !broken;
 }
 
 void errorwrite(const char *data, std::size_t size)

@@ -1,10 +1,11 @@
-// Helpers to check the listing scanner: a reader over bytes in memory, the records the scanner
-// finds, and the same records found the plain way, one token at a time.
-#ifndef VELGARIN_LISTINGCHECK_H
-#define VELGARIN_LISTINGCHECK_H
+// Helpers of the tests: a reader over bytes in memory, the records the listing scanner finds and
+// the same records found the plain way, one token at a time, and random text made of pieces.
+#ifndef VELGARIN_TEST_H
+#define VELGARIN_TEST_H
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
                                                std::size_t most)
 {
     MemoryReader reader(bytes, most);
-    Listing listing(reader, blocksize);
+    Listing listing;
+    listing.start(reader, blocksize);
     return scannedrecords(listing);
 }
 
@@ -81,6 +83,22 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             records.push_back("P:" + stored(tokens[i]));
     }
     return records;
+}
+
+inline std::string pick(std::mt19937 &random, const std::vector<std::string> &pieces)
+{
+    return pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+}
+
+// Up to `most` pieces, each picked at random.
+inline std::string randomtext(std::mt19937 &random, const std::vector<std::string> &pieces,
+                              int most)
+{
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, most)(random);
+    for (int i = 0; i < count; ++i)
+        text += pick(random, pieces);
+    return text;
 }
 
 #endif

@@ -1,0 +1,24 @@
+// The sizes of the run's buffers on a POSIX host, where memory is plentiful and the time a write
+// costs the file system is what counts.
+#ifndef VELGARIN_HOSTLIMITS_H
+#define VELGARIN_HOSTLIMITS_H
+
+#include <cstddef>
+
+// The listing is read in blocks of this size: 128 KiB reads measured much slower here.
+constexpr std::size_t readblock = 64 * 1024;
+// Each output is written once this much has gathered: each write costs a fixed share.
+constexpr std::size_t flushsize = 240 * 1024;
+// The longest line a record may give; a longer one leaves its record out. Untouched parts of the
+// buffers that hold it cost no memory.
+constexpr std::size_t maxline = 1024 * 1024;
+// The most words a command may have.
+constexpr int maxwords = 4096;
+// The longest host path of a file in the drive root, and the longest message, which may name one.
+constexpr std::size_t maxhostpath = 4096 + 16;
+constexpr std::size_t maxmessage = maxhostpath + 256;
+
+// A sole word that asks for the usage instead of naming a command.
+constexpr char helpword[] = "--help";
+
+#endif

@@ -1,0 +1,74 @@
+// The prepared template against changestr and slashcheck called per argument, on random
+// templates and paths.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test.h"
+#include "velgarin.h"
+
+namespace {
+
+std::string plainline(const std::vector<std::string> &args, const std::string &path, int &toolong)
+{
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string subject = args[i];
+        char target[] = "ALLPATHS";
+        char out[buffersize];
+        if (!changestr(subject.data(), target, path.c_str(), out, sizeof out)) {
+            toolong = static_cast<int>(i + 1);
+            return "";
+        }
+        slashcheck(out);
+        line += out;
+        line += ' ';
+    }
+    toolong = 0;
+    return line;
+}
+
+TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
+{
+    std::mt19937 random(1222);
+    const std::vector<std::string> argpieces = {
+        "ALLPATHS", "allpaths", "AllPaths", "\\", "\\\\", "\\*.BAK",
+        "del",      "%%f",      "x",        "\n", ":",    std::string(400, 'q'),
+    };
+    const std::vector<std::string> pathpieces = {
+        "C:", "\\", "\\\\", "DOS", "a", "%", "Directory", "ALLPATHS", std::string(300, 'p'),
+    };
+    static Template command; // too big for a stack frame of its own in every round
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::string> args(std::uniform_int_distribution<int>(0, 4)(random));
+        for (std::string &a : args)
+            a = randomtext(random, argpieces, 5);
+        std::vector<std::string> argv = {"velgarin"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char *> pointers;
+        for (std::string &a : argv)
+            pointers.push_back(a.data());
+        ASSERT_TRUE(command.prepare(static_cast<int>(pointers.size()), pointers.data()));
+        for (int p = 0; p < 4; ++p) {
+            const std::string path = randomtext(random, pathpieces, 6).substr(0, maxtoken);
+            int expectedtoolong = 0;
+            const std::string expected = plainline(args, path, expectedtoolong);
+            bool pair = false;
+            for (std::size_t i = 1; i < path.size(); ++i)
+                pair = pair || (path[i] == '\\' && path[i - 1] == '\\');
+            std::vector<char> line(command.longestline(path.size()));
+            const Template::Line built =
+                command.build(path.c_str(), path.size(), pair, line.data());
+            ASSERT_EQ(built.toolong, expectedtoolong) << "round " << round;
+            if (!expectedtoolong) {
+                ASSERT_LE(built.length, command.longestline(path.size()));
+                ASSERT_EQ(std::string(line.data(), built.length), expected)
+                    << "round " << round << ", path " << path;
+            }
+        }
+    }
+}
+
+} // namespace
