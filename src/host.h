@@ -65,7 +65,8 @@ class DestinationFile {
     int handle = -1;
     char name[maxhostpath] = "", temporary[maxhostpath] = "";
     const char *why = "";
-    long long written = 0; // bytes of whole lines written
+    long long written = 0;  // bytes of whole lines written
+    unsigned long keep = 0; // what the new file takes over from the old one: its mode or attributes
 };
 
 // Standard output. The console is only a copy: once a write fails, nothing more is written.

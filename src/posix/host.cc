@@ -180,9 +180,10 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
     const Opened opened = opentemporary();
     if (opened != Opened::ok)
         return opened;
-    if (ftruncate(handle, 0) != 0 ||
-        (hasold && S_ISREG(old.st_mode) && fchmod(handle, old.st_mode & 07777)))
+    if (ftruncate(handle, 0) != 0)
         return fail(openerror(errno));
+    keep = hasold && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0;
+    written = 0;
     return Opened::ok;
 }
 
@@ -245,7 +246,7 @@ bool DestinationFile::close()
     if (handle < 0)
         return true;
     // On the disk before it has the name: a power cut leaves the old file or the whole new one.
-    if (fsync(handle) != 0) {
+    if ((keep && fchmod(handle, static_cast<mode_t>(keep)) != 0) || fsync(handle) != 0) {
         unlink(temporary);
         closehandle(handle);
         return false;

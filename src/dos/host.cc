@@ -1,0 +1,267 @@
+// The DOS services, through int 21h, for real-mode DOS 2.0 or later. The drive root is the root
+// of the current drive. The console and the error stream are handles 1 and 2, with CR LF line
+// ends.
+#include <cstring>
+
+#include "host.h"
+
+namespace {
+
+struct Registers {
+    unsigned ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
+    bool carry = false;
+};
+
+// Calls DOS. Every register it might touch is given to the compiler as changed, the upper halves
+// of the 32-bit registers included: not every DOS is known to keep them.
+Registers dos(Registers r)
+{
+    unsigned carry;
+    asm volatile("pushl %%ebp\n\t"
+                 "int $0x21\n\t"
+                 "popl %%ebp\n\t"
+                 "sbbl %%esi, %%esi"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(carry)
+                 :
+                 : "memory", "cc");
+    r.ax &= 0xFFFF;
+    r.bx &= 0xFFFF;
+    r.cx &= 0xFFFF;
+    r.dx &= 0xFFFF;
+    r.carry = carry != 0;
+    return r;
+}
+
+// Where a string of ours is, for DS:DX: the program has one segment, so an offset is an address.
+unsigned address(const void *p)
+{
+    return static_cast<unsigned>(reinterpret_cast<unsigned long>(p));
+}
+
+Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, unsigned dx = 0, unsigned di = 0)
+{
+    Registers r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    r.di = di;
+    return dos(r);
+}
+
+constexpr unsigned readonly = 0x01, folder = 0x10;
+
+// The attributes of a file, or -1 when DOS knows no such file; `error` tells why.
+long attributes(const char *path, unsigned &error)
+{
+    const Registers r = call(0x4300, 0, 0, address(path));
+    error = r.ax;
+    return r.carry ? -1 : static_cast<long>(r.cx);
+}
+
+const char *openerror(unsigned error)
+{
+    switch (error) {
+    case 2:
+        return "no such file";
+    case 3:
+        return "no such path";
+    case 4:
+        return "too many open files";
+    case 5:
+        return "access denied";
+    default:
+        return "refused by DOS";
+    }
+}
+
+// The host path of a file in the root: the current drive, a colon and the path, upper-cased.
+bool hostpath(const char *dospath, char (&path)[maxhostpath])
+{
+    const std::size_t length = std::strlen(dospath);
+    if (length + 3 > maxhostpath)
+        return false;
+    path[0] = static_cast<char>('A' + (call(0x1900).ax & 0xFF));
+    path[1] = ':';
+    for (std::size_t i = 0; i <= length; ++i) {
+        const char c = dospath[i];
+        path[2 + i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return true;
+}
+
+bool closehandle(int &handle)
+{
+    if (handle < 0)
+        return true;
+    const bool ok = !call(0x3E00, static_cast<unsigned>(handle)).carry;
+    handle = -1;
+    return ok;
+}
+
+// Writes all of `data` to a handle; false on an error or a full disk (fewer bytes written).
+bool writehandle(unsigned handle, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const std::size_t piece = size < 0x8000 ? size : 0x8000;
+        const Registers r = call(0x4000, handle, static_cast<unsigned>(piece), address(data));
+        if (r.carry || r.ax != piece)
+            return false;
+        data += piece;
+        size -= piece;
+    }
+    return true;
+}
+
+// Writes text to the console or the error stream with each line feed as CR LF.
+bool writetext(unsigned handle, const char *data, std::size_t size)
+{
+    const char *end = data + size;
+    while (data < end) {
+        const char *feed = static_cast<const char *>(std::memchr(data, '\n', end - data));
+        const char *stop = feed ? feed : end;
+        if (!writehandle(handle, data, static_cast<std::size_t>(stop - data)))
+            return false;
+        if (feed && !writehandle(handle, "\r\n", 2))
+            return false;
+        data = feed ? feed + 1 : end;
+    }
+    return true;
+}
+
+} // namespace
+
+bool hoststart()
+{
+    return true;
+}
+
+int hostexitstatus(int result)
+{
+    return result & 0xFF;
+}
+
+const char hostusage[] =
+    "Usage: VELGARIN WORD...\n"
+    "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes one line\n"
+    "of the WORDs to \\VELGARIN.BAT and echoes it: each WORD upper-cased, its first\n"
+    "ALLPATHS replaced by PATH, pairs of backslashes made one. Then run \\VELGARIN.BAT.\n"
+    "Both files are in the root of the current drive.\n"
+    "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (the messages say why);\n"
+    "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
+    "Example: VELGARIN DEL ALLPATHS\\*.BAK\n";
+
+bool SourceFile::open(const char *dospath)
+{
+    if (!hostpath(dospath, name)) {
+        why = "path too long";
+        return false;
+    }
+    unsigned error;
+    const long found = attributes(dospath, error);
+    if (found < 0) {
+        why = openerror(error);
+        return false;
+    }
+    if (found & folder) {
+        why = "a folder";
+        return false;
+    }
+    const Registers r = call(0x3D00, 0, 0, address(dospath));
+    if (r.carry) {
+        why = openerror(r.ax);
+        return false;
+    }
+    handle = static_cast<int>(r.ax);
+    return true;
+}
+
+long SourceFile::readsome(char *buffer, std::size_t size)
+{
+    const Registers r =
+        call(0x3F00, static_cast<unsigned>(handle), static_cast<unsigned>(size), address(buffer));
+    return r.carry ? -1 : static_cast<long>(r.ax);
+}
+
+bool SourceFile::close()
+{
+    return closehandle(handle);
+}
+
+DestinationFile::Opened DestinationFile::fail(const char *reason)
+{
+    why = reason;
+    closehandle(handle);
+    return Opened::failed;
+}
+
+// DOS runs one program at a time, so no other run can be writing the file: the temporary file a
+// stopped run left behind is simply made anew.
+DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
+{
+    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+        return fail("path too long");
+    unsigned error;
+    const long old = attributes(name, error);
+    if (old < 0 && error != 2)
+        return fail(openerror(error));
+    if (old >= 0 && (old & folder))
+        return fail("a folder");
+    if (old >= 0 && (old & readonly))
+        return fail("read-only");
+    keep = old >= 0 ? static_cast<unsigned>(old) : 0;
+    const long stale = attributes(temporary, error);
+    if (stale >= 0 && (stale & folder))
+        return fail("its temporary file is a folder");
+    if (stale > 0 && call(0x4301, 0, 0, address(temporary)).carry)
+        return fail("its temporary file cannot be replaced");
+    const Registers r = call(0x3C00, 0, 0, address(temporary));
+    if (r.carry)
+        return fail(openerror(r.ax));
+    handle = static_cast<int>(r.ax);
+    written = 0;
+    return Opened::ok;
+}
+
+bool DestinationFile::writeorundo(const char *data, std::size_t size)
+{
+    if (writehandle(static_cast<unsigned>(handle), data, size)) {
+        written += static_cast<long long>(size);
+        return true;
+    }
+    // Back to the end of the last whole write; a write of nothing cuts the file there.
+    const unsigned long at = static_cast<unsigned long>(written);
+    call(0x4200, static_cast<unsigned>(handle), static_cast<unsigned>(at >> 16),
+         static_cast<unsigned>(at & 0xFFFF));
+    call(0x4000, static_cast<unsigned>(handle), 0, address(data));
+    return false;
+}
+
+// DOS cannot rename over an existing file: the old one is deleted first. Only between the two
+// steps does the batch file not exist.
+bool DestinationFile::close()
+{
+    if (handle < 0)
+        return true;
+    if (!closehandle(handle)) {
+        call(0x4100, 0, 0, address(temporary));
+        return false;
+    }
+    call(0x4100, 0, 0, address(name));
+    if (call(0x5600, 0, 0, address(temporary), address(name)).carry)
+        return false;
+    if (keep & ~0x20u)
+        call(0x4301, 0, keep, address(name));
+    return true;
+}
+
+void Console::write(const char *data, std::size_t size)
+{
+    if (!broken && !writetext(1, data, size))
+        broken = true;
+}
+
+void errorwrite(const char *data, std::size_t size)
+{
+    writetext(2, data, size);
+}

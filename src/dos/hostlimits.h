@@ -1,0 +1,27 @@
+// The sizes of the run's buffers in DOS, where code, data, buffers and stack share one 64 KB
+// segment and a read or write of a few KB is as fast as a larger one.
+#ifndef VELGARIN_HOSTLIMITS_H
+#define VELGARIN_HOSTLIMITS_H
+
+#include <cstddef>
+
+// The command tail in the program segment prefix: at most 126 characters.
+constexpr std::size_t maxtail = 126;
+
+constexpr std::size_t readblock = 4 * 1024;
+constexpr std::size_t flushsize = 2 * 1024;
+// A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
+// generates at most 999 characters and a space, and the rest of the tail adds its characters,
+// a space each and a CR for each line feed: so no line can be longer than this, and no record is
+// ever left out for the length of its line.
+constexpr std::size_t maxline = (maxtail + 1) / 9 * 1000 + 3 * maxtail;
+// Words are separated by at least one character.
+constexpr int maxwords = (maxtail + 1) / 2;
+// A host path is a drive, a colon and the DOS path.
+constexpr std::size_t maxhostpath = 80;
+constexpr std::size_t maxmessage = 256;
+
+// A sole word that asks for the usage instead of naming a command.
+constexpr char helpword[] = "/?";
+
+#endif
