@@ -143,11 +143,11 @@ int hostexitstatus(int result)
 
 const char hostusage[] =
     "Usage: VELGARIN WORD...\n"
-    "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes one line\n"
+    "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes a line\n"
     "of the WORDs to \\VELGARIN.BAT and echoes it: each WORD upper-cased, its first\n"
-    "ALLPATHS replaced by PATH, pairs of backslashes made one. Then run \\VELGARIN.BAT.\n"
-    "Both files are in the root of the current drive.\n"
-    "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (the messages say why);\n"
+    "ALLPATHS replaced by PATH, pairs of backslashes made one.\n"
+    "Both files are in the root of the current drive. Then run \\VELGARIN.BAT.\n"
+    "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (see the messages);\n"
     "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
     "Example: VELGARIN DEL ALLPATHS\\*.BAK\n";
 

@@ -1,0 +1,226 @@
+// Runs velgarin.com in DOS itself (DOSBox, headless, with a 386 that refuses later instructions):
+// the golden cases that a DOS command line can express, the open failures, /? and a listing of
+// megabytes, each compared with what the host's build gives. Each case has a drive of its own;
+// the console goes to a file, ERRORLEVEL is written down by the batch file that runs the cases.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "programcheck.h"
+
+namespace {
+
+using namespace programcheck;
+
+struct Case {
+    std::string name;
+    std::string listing; // no listing at all when `nolisting`
+    std::vector<std::string> args;
+    std::function<void(const std::string &)> prepare = nullptr; // given the drive's folder
+    bool nolisting = false;
+};
+
+struct Outcome {
+    std::string bat, out;
+    bool hasbat = false;
+    int status = -1;
+};
+
+// The words as a line of a DOS batch file gives them to the program: % doubled for the batch
+// file, words with a space quoted. Empty when DOS cannot pass them: a quote, a line feed or a
+// redirection in a word, an empty word, or more than the 126 characters of a command tail.
+std::string dosline(const std::vector<std::string> &args)
+{
+    std::string line, tail;
+    for (const std::string &a : args) {
+        if (a.empty() || a.find_first_of("\"\n<>|") != std::string::npos)
+            return "";
+        const bool quote = a.find_first_of(" \t") != std::string::npos;
+        std::string word = quote ? "\"" + a + "\"" : a;
+        tail += " " + word;
+        for (std::size_t at = 0; (at = word.find('%', at)) != std::string::npos; at += 2)
+            word.insert(at, "%");
+        line += " " + word;
+    }
+    return tail.size() > 126 ? "" : line;
+}
+
+bool hasdosbox()
+{
+    return std::system("command -v dosbox >/dev/null 2>&1") == 0;
+}
+
+class Dos : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        struct stat st;
+        if (stat(VELGARIN_COM, &st) != 0)
+            GTEST_SKIP() << "velgarin.com was not built";
+        if (!hasdosbox())
+            GTEST_SKIP() << "dosbox is not installed";
+        char name[] = "/tmp/velgarin-dos-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        work = name;
+    }
+    void TearDown() override
+    {
+        if (!work.empty()) {
+            EXPECT_EQ(std::system(("rm -rf '" + work + "'").c_str()), 0);
+        }
+    }
+
+    // Runs the cases in DOSBox, up to 22 a session (drives D: to Y:); velgarin.com is on C:.
+    std::vector<Outcome> run(const std::vector<Case> &cases)
+    {
+        std::vector<Outcome> outcomes;
+        for (std::size_t first = 0; first < cases.size(); first += 22) {
+            const std::size_t count = std::min<std::size_t>(22, cases.size() - first);
+            const std::string c = work + "/c";
+            EXPECT_EQ(std::system(("rm -rf '" + work + "'/* && mkdir -p '" + c + "/OUT'").c_str()),
+                      0);
+            writefile(c + "/VELGARIN.COM", readfile(VELGARIN_COM));
+            std::string batch = "@ECHO OFF\r\n", mounts;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Case &k = cases[first + i];
+                const char letter = static_cast<char>('D' + i);
+                const std::string drive = work + "/" + letter;
+                mkdir(drive.c_str(), 0755);
+                if (!k.nolisting)
+                    writefile(drive + "/VELGARIN.TXT", k.listing);
+                if (k.prepare)
+                    k.prepare(drive);
+                mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
+                const std::string out = "C:\\OUT\\" + std::string(1, letter);
+                batch += std::string(1, letter) + ":\r\nC:\\VELGARIN.COM" + dosline(k.args) +
+                         " > " + out + ".OUT\r\n";
+                // One file for each status that holds: DOSBox opens the file of a redirection
+                // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
+                for (const char *status : {"0", "1", "2", "254"})
+                    batch += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status +
+                             ".ST\r\n";
+            }
+            writefile(c + "/RUN.BAT", batch);
+            writefile(work + "/dosbox.conf", "[sdl]\noutput=surface\n"
+                                             "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
+                                             "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                                             "[dos]\nkeyboardlayout=none\n"
+                                             "[autoexec]\nMOUNT C \"" +
+                                                 c + "\"\n" + mounts +
+                                                 "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
+            const std::string command =
+                "cd '" + work + "' && HOME='" + work +
+                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 "
+                "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
+            for (std::size_t i = 0; i < count; ++i) {
+                const char letter = static_cast<char>('D' + i);
+                const std::string drive = work + "/" + letter;
+                Outcome o;
+                o.hasbat = exists(drive + "/VELGARIN.BAT");
+                o.bat = readfile(drive + "/VELGARIN.BAT");
+                o.out = readfile(c + "/OUT/" + letter + ".OUT");
+                for (int status : {0, 1, 2, 254})
+                    if (!readfile(c + "/OUT/" + letter + std::to_string(status) + ".ST").empty())
+                        o.status = status;
+                outcomes.push_back(o);
+            }
+        }
+        return outcomes;
+    }
+
+    std::string work;
+};
+
+// The console's line ends in DOS.
+std::string withcrlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(DosLine, QuotesAndDoublesAsABatchFileNeeds)
+{
+    EXPECT_EQ(dosline({"del", "ALLPATHS\\*.BAK"}), " del ALLPATHS\\*.BAK");
+    EXPECT_EQ(dosline({"for %%f in (x) do y"}), " \"for %%%%f in (x) do y\"");
+    EXPECT_EQ(dosline({"a\"b"}), "");
+    EXPECT_EQ(dosline({std::string(130, 'x')}), "");
+}
+
+TEST_F(Dos, GoldenCasesGiveTheSameBytesAsOnTheHost)
+{
+    std::vector<Case> cases;
+    std::vector<Golden> expected;
+    for (const Golden &g : goldencases()) {
+        if (!g.args.empty() && dosline(g.args).empty())
+            continue;
+        cases.push_back({g.name, g.listing, g.args});
+        expected.push_back(g);
+    }
+    ASSERT_GE(cases.size(), 20u) << "most golden cases must run in DOS too";
+    const std::vector<Outcome> outcomes = run(cases);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(outcomes[i].bat, expected[i].bat) << expected[i].name;
+        EXPECT_EQ(outcomes[i].out, withcrlf(expected[i].out)) << expected[i].name;
+        EXPECT_EQ(outcomes[i].status, expected[i].status) << expected[i].name;
+    }
+}
+
+TEST_F(Dos, OpenFailuresHelpAndALongListing)
+{
+    // Some 4 MB of listing: a thousand of the DOS build's reads, and more of its writes.
+    const int records = 100000;
+    const std::vector<Case> cases = {
+        {"no listing",
+         "",
+         {"del", "ALLPATHS"},
+         [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); },
+         true},
+        {"a folder in the batch file's place",
+         "Directory C:\\",
+         {"cd", "ALLPATHS"},
+         [](const std::string &d) { mkdir((d + "/VELGARIN.BAT").c_str(), 0755); }},
+        {"/?", "Directory C:\\", {"/?"}},
+        {"a long listing", manyrecords(records), {"del", "ALLPATHS\\*.BAK"}},
+        {"a stale temporary file",
+         "Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         [](const std::string &d) { writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n"); }},
+    };
+    const std::vector<Outcome> o = run(cases);
+    ASSERT_EQ(o.size(), cases.size());
+
+    EXPECT_EQ(o[0].out, "Error: Cannot open source \\velgarin.txt!\r\n");
+    EXPECT_EQ(o[0].status, 254);
+    EXPECT_EQ(o[0].bat, "OLD\r\n") << "the batch file is left alone";
+
+    EXPECT_EQ(o[1].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+    EXPECT_EQ(o[1].status, 254);
+
+    EXPECT_EQ(o[2].out.substr(0, 24), "Usage: VELGARIN WORD...\r");
+    EXPECT_EQ(o[2].status, 0);
+    EXPECT_FALSE(o[2].hasbat);
+
+    EXPECT_EQ(o[3].status, 2);
+    EXPECT_TRUE(o[3].bat == expectedlines(records)) << "the long listing's batch file differs";
+    EXPECT_TRUE(o[3].out == withcrlf(withoutcr(expectedlines(records))));
+
+    EXPECT_EQ(o[4].status, 2);
+    EXPECT_EQ(o[4].bat, "CD C:\\DOS \r\n");
+    EXPECT_FALSE(exists(work + "/H/VELGARIN.TMP"));
+}
+
+} // namespace
