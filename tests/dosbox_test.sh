@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs batch files that velgarin wrote in a real DOS shell (DOSBox, headless) and checks on the host
 # that the shell did what the user asked, in exactly the listed directories.
-# Usage: dosbox_test.sh VELGARIN. Exits 77 (skipped) when DOSBox is not installed.
+# Usage: dosbox_test.sh VELGARIN [VELGARIN.COM]: with velgarin.com, DOS also writes the batch
+# file itself. Exits 77 (skipped) when DOSBox is not installed.
 set -euo pipefail
 velgarin=$1
+velgarincom=${2:-}
 if ! command -v dosbox >/dev/null 2>&1; then
   echo "dosbox is not installed: skipped"
   exit 77
@@ -31,13 +33,19 @@ maketree() {
   done
 }
 
-# Lets DOSBox run \VELGARIN.BAT with the drive root $1 mounted as C:.
+# Lets DOSBox run \VELGARIN.BAT with the drive root $1 mounted as C:, after the DOS commands
+# given as further arguments.
 rundos() {
-  local root=$work/$1 home=$work/home-$1
+  local root=$work/$1 home=$work/home-$1 first= command
+  shift
+  for command in "$@"; do first+="$command"$'\n'; done
   mkdir -p "$home"
   cat >"$home/dosbox.conf" <<EOF
 [sdl]
 output=surface
+[cpu]
+core=normal
+cputype=386_slow
 [mixer]
 nosound=true
 [speaker]
@@ -56,6 +64,7 @@ keyboardlayout=none
 [autoexec]
 MOUNT C "$root"
 C:
+$first
 COMMAND /C \\VELGARIN.BAT
 EXIT
 EOF
@@ -112,6 +121,25 @@ present make/OLD
 present make/GAMES/OLD
 present make/WORK/OLD
 absent make/TOOLS/OLD
+
+# DOS writes the batch file too: velgarin.com, run inside DOSBox, cleans the listed directories,
+# and only those.
+if [ -n "$velgarincom" ]; then
+  maketree com <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/DOOM/B.BAK
+WORK/C.BAK
+EOF
+  cp "$velgarincom" "$work/com/VELGARIN.COM"
+  printf 'Directory C:\\\r\nDirectory C:\\GAMES\\DOOM\r\n' >"$work/com/VELGARIN.TXT"
+  rundos com 'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 2 ECHO S > STATUS.TXT'
+  [ -s "$work/com/STATUS.TXT" ] || fail "velgarin.com did not end with ERRORLEVEL 2"
+  absent com/ROOT.BAK
+  absent com/GAMES/DOOM/B.BAK
+  present com/GAMES/A.BAK
+  present com/WORK/C.BAK
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
