@@ -1,6 +1,8 @@
 // Writes a deterministic listing of about N megabytes to standard output, in the form a verbose
 // DOS disk check prints: header lines, then a "Directory" line per directory followed by one line
-// per file in it, with 8.3 upper-case names, then the summary.
+// per file in it, with 8.3 upper-case names, then the summary. Usage: mklisting MEGABYTES [dense]
+// The usual shape has 0 to 31 files a directory and trees four levels deep; the dense one, a disk
+// of many small directories, 0 to 12 files and five levels (paths up to 48 characters).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,10 @@ std::string name(int most)
 int main(int argc, char **argv)
 {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
+    const bool dense = argc > 2 && std::string(argv[2]) == "dense";
+    const std::uint64_t filechoices = dense ? 13 : 32;
+    const std::size_t deepest = dense ? 6 : 5;      // the root and this many levels, less one
+    const std::uint64_t descend = dense ? 6 : 4; // in eight: most dense directories lie deep
     const std::uint64_t limit = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
     std::uint64_t size = 0;
     std::string out;
@@ -54,7 +60,7 @@ int main(int argc, char **argv)
         const std::string path = stack.size() == 1 ? "C:\\" : stack.back();
         line("Directory " + path);
         ++directories;
-        const int count = static_cast<int>(next() % 32);
+        const int count = static_cast<int>(next() % filechoices);
         for (int i = 0; i < count; ++i, ++files) {
             const std::string prefix = stack.size() == 1 ? "C:\\" : stack.back() + "\\";
             std::string file = name(8);
@@ -62,9 +68,9 @@ int main(int argc, char **argv)
                 file += "." + name(3);
             line("      " + prefix + file);
         }
-        // Walk a tree up to four levels deep.
+        // Walk a tree of a few levels.
         const std::uint64_t step = next() % 8;
-        if (stack.size() < 5 && step < 4)
+        if (stack.size() < deepest && step < descend)
             stack.push_back(stack.back() + "\\" + name(8));
         else if (stack.size() > 2 && step == 7)
             stack.pop_back();

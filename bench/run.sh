@@ -1,78 +1,130 @@
 #!/usr/bin/env bash
-# Benchmark: builds a release binary, makes a listing of SIZE megabytes (default 200) and prints the
-# median wall time of RUNS interleaved runs (default 7) of velgarin beside grep, cat, awk and the
-# plain fscanf/fprintf version, the ratios, peak resident memory, and how the time grows with the
-# size of the listing. Every command writes its output to a fresh file in a scratch folder.
+# Benchmark: builds a release binary and prints
+#  - for listings of SIZE megabytes (default 200) of two shapes, the usual one and a dense one of
+#    many small directories, the median wall time of RUNS runs (default 7) of velgarin beside
+#    grep -c, cat, awk and the plain fscanf/fprintf version, and the ratios;
+#  - start-up: the whole process on the sample listing and on a 1.5 MB listing, beside a static
+#    program that does nothing and grep -c (medians of STARTRUNS runs, default 400);
+#  - peak resident memory, and how the time grows with the listing;
+#  - velgarin.com in DOSBox on a 4 MB listing beside the host build, where both are at hand.
+# Every command writes its output to a fresh file in a scratch folder.
 set -euo pipefail
 size=${1:-200}
 runs=${RUNS:-7}
+startruns=${STARTRUNS:-400}
 # A quarter of the size is measured too, so the size is a whole number of at least 4.
 if ! [[ $size =~ ^[0-9]+$ ]] || ((size < 4)); then
   echo "usage: bench/run.sh [MEGABYTES], a whole number of at least 4 (default 200)" >&2
   exit 2
 fi
-if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 1)); then
-  echo "bench/run.sh: RUNS must be a whole number of at least 1" >&2
-  exit 2
-fi
+for count in "$runs" "$startruns"; do
+  if ! [[ $count =~ ^[0-9]+$ ]] || ((count < 1)); then
+    echo "bench/run.sh: RUNS and STARTRUNS must be whole numbers of at least 1" >&2
+    exit 2
+  fi
+done
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build-bench
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELGARIN_TESTS=OFF -DVELGARIN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 velgarin=$build/velgarin
+spawntime=$build/bench/spawntime
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
+export VELGARIN_ROOT=.
+awkjob='$1 == "Directory" { line = "DEL " $2 "\\*.BAK "; print line "\r" > "velgarin.bat"; print line }'
+tools=(velgarin grep cat awk plain)
 
-now() { date +%s%N; }
-median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
-# Prints the median milliseconds of each tool over $runs interleaved runs on ./velgarin.txt.
+# The median microseconds of `count` runs of a tool on ./velgarin.txt, standard output to out.txt.
 measure() {
-  local -A times=()
-  local tool start
-  for ((r = 0; r < runs; r++)); do
-    for tool in velgarin grep cat awk plain; do
-      rm -f velgarin.bat out.txt
-      start=$(now)
-      case $tool in
-        velgarin) VELGARIN_ROOT=. "$velgarin" del 'ALLPATHS\*.BAK' >out.txt || [ $? -eq 2 ] ;;
-        grep) grep -c Directory velgarin.txt >out.txt ;;
-        cat) cat velgarin.txt >out.txt ;;
-        awk) awk '$1 == "Directory" { line = "DEL " $2 "\\*.BAK "; print line "\r" > "velgarin.bat"; print line }' velgarin.txt >out.txt ;;
-        plain) "$build/bench/plainvelgarin" del 'ALLPATHS\*.BAK' >out.txt || [ $? -eq 2 ] ;;
-      esac
-      times[$tool]+="$((($(now) - start) / 1000)) "
-    done
-  done
-  for tool in velgarin grep cat awk plain; do
-    echo "$tool $(echo "${times[$tool]}" | median)"
-  done
+  local tool=$1 count=$2
+  case $tool in
+    velgarin) "$spawntime" "$count" out.txt "$velgarin" del 'ALLPATHS\*.BAK' ;;
+    grep) "$spawntime" "$count" out.txt grep -c Directory velgarin.txt ;;
+    cat) "$spawntime" "$count" out.txt cat velgarin.txt ;;
+    awk) "$spawntime" "$count" out.txt awk "$awkjob" velgarin.txt ;;
+    plain) "$spawntime" "$count" out.txt "$build/bench/plainvelgarin" del 'ALLPATHS\*.BAK' ;;
+    nothing) "$spawntime" "$count" out.txt "$build/bench/donothing" ;;
+  esac
 }
 
-peakkb() { { /usr/bin/time -f %M env VELGARIN_ROOT=. "$velgarin" del 'ALLPATHS\*.BAK' 2>&1 >/dev/null || true; } | tail -n 1; }
+# Prints the table for one listing: each tool's median, interleaved round by round.
+table() {
+  local -A times=()
+  local tool r
+  for ((r = 0; r < runs; r++)); do
+    for tool in "${tools[@]}"; do times[$tool]+="$(measure "$tool" 1) "; done
+  done
+  printf '%-10s %10s %18s\n' tool ms "velgarin / tool"
+  local median
+  declare -A medians
+  for tool in "${tools[@]}"; do
+    medians[$tool]=$(echo "${times[$tool]}" | tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  done
+  for tool in "${tools[@]}"; do
+    awk -v t="$tool" -v us="${medians[$tool]}" -v v="${medians[velgarin]}" \
+      'BEGIN { printf "%-10s %10.1f %18.2f\n", t, us / 1000, v / us }'
+  done
+  median=${medians[velgarin]}
+  echo "$median" >velgarin.us
+}
 
-"$build/bench/mklisting" "$size" >velgarin.txt
-records=$(grep -c Directory velgarin.txt)
-echo "listing: $(($(stat -c %s velgarin.txt) / 1048576)) MiB, $records directories; $runs runs each, medians"
-declare -A big
-while read -r tool us; do big[$tool]=$us; done < <(measure)
-printf '%-10s %10s %18s\n' tool ms "velgarin / tool"
-for tool in velgarin grep cat awk plain; do
-  awk -v t="$tool" -v us="${big[$tool]}" -v v="${big[velgarin]}" \
-    'BEGIN { printf "%-10s %10.1f %18.2f\n", t, us / 1000, v / us }'
+for shape in usual dense; do
+  "$build/bench/mklisting" "$size" $([ "$shape" = dense ] && echo dense) >velgarin.txt
+  records=$(grep -c Directory velgarin.txt)
+  echo "$shape listing: $(($(stat -c %s velgarin.txt) / 1048576)) MiB, $records directories; $runs runs each, medians"
+  table
+  cp velgarin.us "$shape.us"
+  echo
 done
 
 if [ -x /usr/bin/time ]; then
-  large=$(peakkb)
+  peak() { { /usr/bin/time -f %M "$velgarin" del 'ALLPATHS\*.BAK' 2>&1 >/dev/null || true; } | tail -n 1; }
+  large=$(peak)
   cp "$here/samples/velgarin.txt" velgarin.txt
-  tiny=$(peakkb)
-  echo "peak resident memory: ${large} KiB on this listing, ${tiny} KiB on the sample listing"
+  echo "peak resident memory: ${large} KiB on the dense listing, $(peak) KiB on the sample listing"
 fi
+
+echo "start-up, whole process, medians of $startruns runs (microseconds):"
+printf '%-22s %10s %10s %10s %18s\n' listing velgarin grep nothing "velgarin / nothing"
+startup() {
+  local v g n
+  v=$(measure velgarin "$startruns") g=$(measure grep "$startruns") n=$(measure nothing "$startruns")
+  awk -v l="$1" -v v="$v" -v g="$g" -v n="$n" 'BEGIN { printf "%-22s %10d %10d %10d %18.2f\n", l, v, g, n, v / n }'
+}
+cp "$here/samples/velgarin.txt" velgarin.txt
+startup "sample ($(stat -c %s velgarin.txt) bytes)"
+"$build/bench/mklisting" 1.5 >velgarin.txt
+startup "1.5 MB ($(grep -c Directory velgarin.txt) dirs)"
+echo
 
 quarter=$((size / 4))
 "$build/bench/mklisting" "$quarter" >velgarin.txt
-declare -A small
-while read -r tool us; do small[$tool]=$us; done < <(runs=$runs measure)
-awk -v s="${small[velgarin]}" -v b="${big[velgarin]}" -v q="$quarter" -v f="$size" \
+small=$(measure velgarin "$runs")
+awk -v s="$small" -v b="$(cat usual.us)" -v q="$quarter" -v f="$size" \
   'BEGIN { printf "growth: %d MB in %.1f ms, %d MB in %.1f ms: %.2f times the time for %.2f times the size\n", q, s / 1000, f, b / 1000, b / s, f / q }'
+
+# velgarin.com: the time of a DOSBox session that runs it, less that of one that runs nothing.
+if [ -f "$build/velgarin.com" ] && command -v dosbox >/dev/null 2>&1; then
+  mkdir -p drive && cp "$build/velgarin.com" drive/VELGARIN.COM
+  "$build/bench/mklisting" 4 >drive/VELGARIN.TXT
+  session() {
+    printf '[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n[autoexec]\nMOUNT C "%s"\nC:\n%s\nEXIT\n' \
+      "$scratch/drive" "$1" >dosbox.conf
+    local start end
+    start=$(date +%s%N)
+    HOME=$scratch SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf dosbox.conf -exit </dev/null >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+  }
+  empty=() full=()
+  for ((r = 0; r < 3; r++)); do
+    empty+=("$(session 'REM')") full+=("$(session 'VELGARIN DEL ALLPATHS\*.BAK > NUL')")
+  done
+  med() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+  cp drive/VELGARIN.TXT velgarin.txt
+  host=$(measure velgarin "$runs")
+  awk -v e="$(med "${empty[@]}")" -v f="$(med "${full[@]}")" -v h="$host" \
+    'BEGIN { printf "velgarin.com in DOSBox (dynamic core, cycles=max) on a 4 MB listing: %.0f ms; the host build: %.1f ms\n", (f - e) / 1000, h / 1000 }'
+fi
