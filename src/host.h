@@ -81,4 +81,38 @@ class Console {
 // Writes a message to the error stream.
 void errorwrite(const char *data, std::size_t size);
 
+// Writes all of `data` to standard output as it is, line ends included; false on an error.
+bool outputwrite(const char *data, std::size_t size);
+
+// The drive for velglist: its letter, and the host path of its root folder, to which the host
+// paths of the folders below are joined with hostseparator.
+char hostdriveletter();
+const char *hostroot();
+
+// What a sole helpword prints for velglist.
+extern const char hostlistusage[];
+
+// The entries of one folder, in the host's order. Only one folder is read at a time.
+class FolderReader {
+  public:
+    enum class Kind {
+        file,
+        folder,
+        linkedfolder, // a symbolic link to a folder
+        other,        // anything else: a device, a pipe, a link to a file, a volume label
+    };
+
+    // Starts on the folder `hostpath`; false, with the reason, when it cannot be read.
+    bool open(const char *hostpath, const char *&reason);
+    // The next entry, "." and ".." included; false at the end, and then `reason` says why the
+    // reading stopped short, or is nullptr when every entry was read. `name` stays valid until
+    // the next call.
+    bool next(const char *&name, Kind &kind, const char *&reason);
+    void close();
+
+  private:
+    // The host's own state of the search.
+    alignas(void *) unsigned char state[folderstate];
+};
+
 #endif

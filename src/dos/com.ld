@@ -33,4 +33,4 @@ SECTIONS
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.gnu*) *(.fini_array*) *(.ctors) *(.dtors) }
 }
 
-ASSERT(__stack_top <= 0xFFF0, "VELGARIN.COM: code, data, buffers and stack do not fit one 64 KB segment")
+ASSERT(__stack_top <= 0xFFF0, "code, data, buffers and stack do not fit one 64 KB segment")

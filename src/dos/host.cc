@@ -265,3 +265,79 @@ void errorwrite(const char *data, std::size_t size)
 {
     writetext(2, data, size);
 }
+
+bool outputwrite(const char *data, std::size_t size)
+{
+    return writehandle(1, data, size);
+}
+
+char hostdriveletter()
+{
+    return static_cast<char>('A' + (call(0x1900).ax & 0xFF));
+}
+
+// DOS paths from the root of the current drive: "\GAMES\DOOM", the root itself "".
+const char *hostroot()
+{
+    return "";
+}
+
+const char hostlistusage[] =
+    "Usage: VELGLIST > \\VELGARIN.TXT\n"
+    "Writes the listing VELGARIN reads, as a verbose disk check prints it, of the\n"
+    "current drive: every directory, hidden and system ones too, by the names DOS\n"
+    "shows, and the files in it. For DOS without CHKDSK, as DOSBox is.\n"
+    "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
+    "messages); 2 the root cannot be read.\n";
+
+// The search's state: DOS's disk transfer area, then where the search is.
+constexpr unsigned transferarea = 43, where = 43;
+enum : unsigned char { searching, entrywaiting, searched };
+constexpr unsigned attributeat = 0x15, nameat = 0x1E;
+constexpr unsigned volumelabel = 0x08, hiddensystemfolder = 0x16;
+
+bool FolderReader::open(const char *hostpath, const char *&reason)
+{
+    static_assert(folderstate > transferarea, "the state holds the disk transfer area");
+    const std::size_t length = std::strlen(hostpath);
+    char pattern[maxhostpath + 5];
+    if (length + 5 > sizeof pattern) {
+        reason = "path too long";
+        return false;
+    }
+    std::memcpy(pattern, hostpath, length);
+    std::memcpy(pattern + length, "\\*.*", 5);
+    call(0x1A00, 0, 0, address(state));
+    const Registers r = call(0x4E00, 0, hiddensystemfolder, address(pattern));
+    // No entry at all is an empty folder (the root can be one); anything else is an error.
+    if (r.carry && r.ax != 2 && r.ax != 18) {
+        reason = openerror(r.ax);
+        return false;
+    }
+    state[where] = r.carry ? searched : entrywaiting;
+    return true;
+}
+
+bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
+{
+    reason = nullptr;
+    if (state[where] == searched)
+        return false;
+    if (state[where] == searching) {
+        call(0x1A00, 0, 0, address(state));
+        const Registers r = call(0x4F00);
+        if (r.carry) {
+            state[where] = searched;
+            if (r.ax != 18)
+                reason = openerror(r.ax);
+            return false;
+        }
+    }
+    state[where] = searching;
+    name = reinterpret_cast<const char *>(state + nameat);
+    const unsigned attributes = state[attributeat];
+    kind = attributes & volumelabel ? Kind::other : attributes & folder ? Kind::folder : Kind::file;
+    return true;
+}
+
+void FolderReader::close() {}

@@ -24,4 +24,11 @@ constexpr std::size_t maxmessage = 256;
 // A sole word that asks for the usage instead of naming a command.
 constexpr char helpword[] = "/?";
 
+// velglist: what DOS keeps of a directory search (its disk transfer area and whether the first
+// entry is waiting), the most entries of the directories on the path being listed (all of them
+// are held until their directory is done), and what joins DOS paths.
+constexpr std::size_t folderstate = 44;
+constexpr std::size_t maxentries = 1024;
+constexpr char hostseparator = '\\';
+
 #endif

@@ -266,3 +266,75 @@ void errorwrite(const char *data, std::size_t size)
 {
     writeall(STDERR_FILENO, data, size);
 }
+
+bool outputwrite(const char *data, std::size_t size)
+{
+    return writeall(STDOUT_FILENO, data, size);
+}
+
+char hostdriveletter()
+{
+    return 'C';
+}
+
+const char *hostroot()
+{
+    return driveroot();
+}
+
+const char hostlistusage[] =
+    "Usage: velglist > velgarin.txt\n"
+    "Writes on standard output the listing velgarin reads, as a verbose disk check prints\n"
+    "it, of the folder that stands for drive C: (the folder VELGARIN_ROOT names, or the\n"
+    "working directory). Only folders DOS shows by their host names are listed: valid 8.3\n"
+    "names, upper-cased; the others are left out with their contents, each with a message.\n"
+    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
+    "More in the manual page: man velglist\n";
+
+static DIR *&openfolder(unsigned char (&state)[folderstate])
+{
+    static_assert(sizeof(DIR *) <= folderstate, "the folder's state holds a DIR pointer");
+    return *reinterpret_cast<DIR **>(state);
+}
+
+bool FolderReader::open(const char *hostpath, const char *&reason)
+{
+    DIR *&dir = openfolder(state);
+    dir = opendir(hostpath);
+    if (!dir)
+        reason = openerror(errno);
+    return dir != nullptr;
+}
+
+// Links are looked at, never followed: a link to a folder is told apart so that it can be named.
+bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
+{
+    DIR *dir = openfolder(state);
+    errno = 0;
+    const dirent *entry = readdir(dir);
+    if (!entry) {
+        reason = errno ? openerror(errno) : nullptr;
+        return false;
+    }
+    name = entry->d_name;
+    unsigned char type = entry->d_type;
+    struct stat st;
+    if (type == DT_UNKNOWN && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISDIR(st.st_mode)   ? DT_DIR
+               : S_ISREG(st.st_mode) ? DT_REG
+               : S_ISLNK(st.st_mode) ? DT_LNK
+                                     : DT_UNKNOWN;
+    if (type == DT_LNK)
+        kind = fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? Kind::linkedfolder
+                                                                             : Kind::other;
+    else
+        kind = type == DT_DIR ? Kind::folder : type == DT_REG ? Kind::file : Kind::other;
+    return true;
+}
+
+void FolderReader::close()
+{
+    DIR *&dir = openfolder(state);
+    closedir(dir);
+    dir = nullptr;
+}

@@ -21,4 +21,10 @@ constexpr std::size_t maxmessage = maxhostpath + 256;
 // A sole word that asks for the usage instead of naming a command.
 constexpr char helpword[] = "--help";
 
+// velglist: what the host keeps of a folder being read, the most entries of the folders on the
+// path being listed (all of them are held until their folder is done), and what joins host paths.
+constexpr std::size_t folderstate = sizeof(void *);
+constexpr std::size_t maxentries = 1024 * 1024;
+constexpr char hostseparator = '/';
+
 #endif

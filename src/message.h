@@ -1,0 +1,42 @@
+// Messages of both programs, built without a C library or a heap.
+#ifndef VELGARIN_MESSAGE_H
+#define VELGARIN_MESSAGE_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "hostlimits.h"
+
+// One message, gathered from pieces of text and numbers; cut short if it would not fit.
+class Message {
+  public:
+    Message &operator<<(const char *text)
+    {
+        const std::size_t length = std::strlen(text);
+        const std::size_t size = length < maxmessage - used ? length : maxmessage - used;
+        std::memcpy(bytes + used, text, size);
+        used += size;
+        return *this;
+    }
+    Message &operator<<(std::size_t number)
+    {
+        char digits[24];
+        std::size_t count = 0;
+        do
+            digits[count++] = static_cast<char>('0' + number % 10);
+        while ((number /= 10) != 0);
+        char text[sizeof digits + 1];
+        for (std::size_t i = 0; i < count; ++i)
+            text[i] = digits[count - 1 - i];
+        text[count] = '\0';
+        return *this << text;
+    }
+    const char *data() const { return bytes; }
+    std::size_t size() const { return used; }
+
+  private:
+    char bytes[maxmessage];
+    std::size_t used = 0;
+};
+
+#endif

@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <cstring>
+
+#include "host.h"
+#include "message.h"
+#include "velglist.h"
+
+static char upcase(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+static bool dosnamecharacter(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+           u >= 0x80 || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+const char *whynotdosname(const char *name)
+{
+    if (name[0] == '.')
+        return "a name that begins with a dot";
+    std::size_t base = 0, extension = 0, dots = 0;
+    for (const char *c = name; *c; ++c) {
+        if (*c == '.')
+            ++dots;
+        else if (*c == ' ')
+            return "a space in the name";
+        else if (!dosnamecharacter(*c))
+            return "a character DOS does not allow in names";
+        else
+            ++(dots ? extension : base);
+    }
+    if (base == 0)
+        return "an empty name";
+    if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
+        return "not an 8.3 DOS name";
+    return nullptr;
+}
+
+namespace {
+
+// An entry DOS shows as it is: its host name (at most 12 characters), whether it is a folder, and
+// whether DOS shows it as this entry (not when another name differs from it only in case).
+struct Entry {
+    char name[13];
+    bool folder;
+    bool shown;
+};
+
+bool before(const Entry &a, const Entry &b)
+{
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char x = static_cast<unsigned char>(upcase(a.name[i]));
+        const unsigned char y = static_cast<unsigned char>(upcase(b.name[i]));
+        if (x != y || !x)
+            return x < y;
+    }
+}
+
+// A name as DOS shows it: upper-cased.
+struct DosName {
+    explicit DosName(const char *name)
+    {
+        std::size_t i = 0;
+        for (; name[i]; ++i)
+            text[i] = upcase(name[i]);
+        text[i] = '\0';
+    }
+    char text[13];
+};
+
+bool samedosname(const Entry &a, const Entry &b)
+{
+    return !before(a, b) && !before(b, a);
+}
+
+// A path being built, bounded by `most` characters.
+template <std::size_t most> struct Path {
+    char text[most + 1] = "";
+    std::size_t length = 0;
+
+    bool append(const char *piece)
+    {
+        const std::size_t size = std::strlen(piece);
+        if (length + size > most)
+            return false;
+        std::memcpy(text + length, piece, size + 1);
+        length += size;
+        return true;
+    }
+    void cut(std::size_t to)
+    {
+        length = to;
+        text[to] = '\0';
+    }
+};
+
+class Walk {
+  public:
+    int run();
+
+  private:
+    bool list();
+    void leaveout(const char *name, const char *why);
+    void write(const char *text);
+    bool flush();
+
+    FolderReader folder;
+    Path<2 + maxdospath> dos; // the drive's two characters are not part of what DOS bounds
+    Path<maxhostpath - 1> host;
+    // The entries of each folder on the path, the deepest last.
+    Entry entries[maxentries];
+    std::size_t held = 0;
+    char out[flushsize];
+    std::size_t used = 0;
+    bool outputfailed = false, incomplete = false;
+    const char *unreadable = "a path too long"; // why the folder last tried cannot be read
+};
+
+// Reports what is left out of the listing: the entry `name` of the folder being listed, or, with
+// an empty name, that folder's contents.
+void Walk::leaveout(const char *name, const char *why)
+{
+    flush();
+    const char joint[2] = {*name ? hostseparator : '\0', '\0'};
+    const Message message = Message() << "Error: Left out " << host.text << joint << name << ": "
+                                      << why << "!\n";
+    errorwrite(message.data(), message.size());
+    incomplete = true;
+}
+
+void Walk::write(const char *text)
+{
+    const std::size_t size = std::strlen(text);
+    if (used + size > sizeof out)
+        flush();
+    std::memcpy(out + used, text, size);
+    used += size;
+}
+
+bool Walk::flush()
+{
+    if (!outputfailed && used > 0 && !outputwrite(out, used))
+        outputfailed = true;
+    used = 0;
+    return !outputfailed;
+}
+
+// Lists the folder that `dos` and `host` name, then the folders in it; false when it cannot be
+// read at all.
+bool Walk::list()
+{
+    if (!folder.open(host.text, unreadable))
+        return false;
+    write("Directory ");
+    write(dos.text);
+    write("\r\n");
+    const std::size_t first = held;
+    const char *name, *stopped = nullptr;
+    FolderReader::Kind kind;
+    while (folder.next(name, kind, stopped)) {
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
+            kind == FolderReader::Kind::other)
+            continue;
+        if (kind == FolderReader::Kind::linkedfolder) {
+            leaveout(name, "a symbolic link, not followed");
+            continue;
+        }
+        const bool isfolder = kind == FolderReader::Kind::folder;
+        // A file DOS would not show leaves no folder out: it goes quietly.
+        if (const char *why = whynotdosname(name)) {
+            if (isfolder)
+                leaveout(name, why);
+            continue;
+        }
+        if (held == maxentries) {
+            leaveout("", "more entries than velglist can hold");
+            break;
+        }
+        Entry &e = entries[held++];
+        std::memcpy(e.name, name, std::strlen(name) + 1); // at most 12 characters: a DOS name
+        e.folder = isfolder;
+        e.shown = true;
+    }
+    if (stopped)
+        leaveout("", stopped);
+    folder.close();
+    Entry *begin = entries + first, *end = entries + held;
+    std::sort(begin, end, before);
+    for (Entry *e = begin; e + 1 < end; ++e)
+        if (samedosname(e[0], e[1]))
+            e[0].shown = e[1].shown = false;
+    const char *separator = dos.length == 3 ? "" : "\\";
+    for (const Entry *e = begin; e != end; ++e)
+        if (!e->folder && e->shown) {
+            write("      ");
+            write(dos.text);
+            write(separator);
+            write(DosName(e->name).text);
+            write("\r\n");
+        }
+    const std::size_t doslength = dos.length, hostlength = host.length;
+    for (Entry *e = begin; e != end; ++e) {
+        if (!e->folder)
+            continue;
+        if (!e->shown) {
+            leaveout(e->name, "another name differs from it only in case");
+            continue;
+        }
+        const char joint[2] = {hostseparator, '\0'};
+        if (!dos.append(separator) || !dos.append(DosName(e->name).text))
+            leaveout(e->name, "a path longer than DOS allows");
+        else if (!host.append(joint) || !host.append(e->name))
+            leaveout(e->name, "a host path too long");
+        else if (!list())
+            leaveout("", unreadable);
+        dos.cut(doslength);
+        host.cut(hostlength);
+    }
+    held = first;
+    return true;
+}
+
+int Walk::run()
+{
+    const char drive[] = {hostdriveletter(), ':', '\\', '\0'};
+    dos.append(drive);
+    if (!host.append(hostroot()) || !list()) {
+        const char *root = *hostroot() ? hostroot() : dos.text;
+        const Message message = Message() << "Error: Cannot read the drive root " << root << ": "
+                                          << unreadable << "!\n";
+        errorwrite(message.data(), message.size());
+        return 2;
+    }
+    if (!flush()) {
+        const Message message = Message() << "Error: Cannot write the listing!\n";
+        errorwrite(message.data(), message.size());
+        return 2;
+    }
+    return incomplete ? 1 : 0;
+}
+
+// The walk's buffers: one walk a process, and too big for the stack of some hosts.
+Walk walk;
+
+} // namespace
+
+int listdrive(int argc, char **argv)
+{
+    if (argc == 2 &&
+        (std::strcmp(argv[1], helpword) == 0 || std::strcmp(argv[1], "--version") == 0)) {
+        const char *text =
+            std::strcmp(argv[1], helpword) == 0 ? hostlistusage : "velglist " VELGARIN_VERSION "\n";
+        Console console;
+        console.write(text, std::strlen(text));
+        return 0;
+    }
+    if (argc > 1) {
+        const Message message = Message() << "Error: velglist takes no words; see velglist "
+                                          << helpword << "!\n";
+        errorwrite(message.data(), message.size());
+        return 2;
+    }
+    return walk.run();
+}

@@ -1,0 +1,20 @@
+// velglist: writes the listing velgarin reads, as a verbose disk check prints it, of the drive the
+// host shows: each folder as "Directory C:\PATH", then one indented line per file in it with the
+// file's full path, then its folders in turn; each folder's entries sorted by name; CR LF line
+// ends. Only names DOS shows as they are are listed.
+#ifndef VELGARIN_VELGLIST_H
+#define VELGARIN_VELGLIST_H
+
+// The longest path DOS allows after the drive, its first backslash included.
+constexpr unsigned maxdospath = 64;
+
+// Why `name` is not a name DOS shows as it is (one to eight characters, optionally a dot and one
+// to three more, each a letter, a digit, one of ! # $ % & ' ( ) - @ ^ _ ` { } ~ or a byte from
+// 0x80 up), or nullptr when it is one. Letters may be of either case.
+const char *whynotdosname(const char *name);
+
+// The whole run. Returns 0 when every folder is in the listing, 1 when some were left out (each
+// with a message), 2 when the root cannot be read or the listing cannot be written.
+int listdrive(int argc, char **argv);
+
+#endif

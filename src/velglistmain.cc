@@ -1,0 +1,9 @@
+#include "host.h"
+#include "velglist.h"
+
+int main(int argc, char **argv)
+{
+    if (!hoststart())
+        return 2;
+    return hostexitstatus(listdrive(argc, argv));
+}
