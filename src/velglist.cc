@@ -17,6 +17,22 @@ static bool dosnamecharacter(char c)
            u >= 0x80 || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
+// Whether the part of `name` before any dot names one of DOS's devices, which DOS finds in
+// place of a file or directory of that name, whatever its extension.
+static bool devicename(const char *name)
+{
+    static const char *const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    for (const char *device : devices) {
+        std::size_t i = 0;
+        while (device[i] && upcase(name[i]) == device[i])
+            ++i;
+        if (!device[i] && (name[i] == '\0' || name[i] == '.'))
+            return true;
+    }
+    return false;
+}
+
 const char *whynotdosname(const char *name)
 {
     if (name[0] == '.')
@@ -36,6 +52,8 @@ const char *whynotdosname(const char *name)
         return "an empty name";
     if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
         return "not an 8.3 DOS name";
+    if (devicename(name))
+        return "the name of a DOS device";
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ constexpr unsigned maxdospath = 64;
 
 // Why `name` is not a name DOS shows as it is (one to eight characters, optionally a dot and one
 // to three more, each a letter, a digit, one of ! # $ % & ' ( ) - @ ^ _ ` { } ~ or a byte from
-// 0x80 up), or nullptr when it is one. Letters may be of either case.
+// 0x80 up, and not a device's name such as CON or NUL), or nullptr when it is one. Letters may be
+// of either case.
 const char *whynotdosname(const char *name);
 
 // The whole run. Returns 0 when every folder is in the listing, 1 when some were left out (each

@@ -3,27 +3,48 @@
 //   VELGARIN_FAULT_READ=N     reads of velgarin.txt fail with an I/O error after N bytes
 //   VELGARIN_FAULT_CLOSE=1    closing velgarin.txt fails with an I/O error
 //   VELGARIN_FAULT_DEVNULL=1  /dev/null cannot be opened
+//   VELGARIN_FAULT_OPENDIR=N  folders named N cannot be opened: permission denied, as for anyone
+//                             but root when a folder's mode is 0
+//   VELGARIN_FAULT_READDIR=N  reading folders named N fails with an I/O error after one entry
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-bool islisting(int fd)
+bool endswith(const std::string &path, const std::string &name)
+{
+    return path.size() >= name.size() + 1 &&
+           path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+bool fdnamed(int fd, const std::string &name)
 {
     char link[4096];
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
-    static const char name[] = "/velgarin.txt";
-    const std::size_t size = sizeof name - 1;
-    return n >= static_cast<ssize_t>(size) &&
-           std::memcmp(link + n - static_cast<ssize_t>(size), name, size) == 0;
+    return n > 0 && endswith(std::string(link, static_cast<std::size_t>(n)), name);
+}
+
+bool islisting(int fd)
+{
+    return fdnamed(fd, "velgarin.txt");
+}
+
+// The folder name a fault variable names, or "" when it is not set.
+std::string faultfolder(const char *variable)
+{
+    const char *name = std::getenv(variable);
+    return name ? name : "";
 }
 
 long long readlimit()
@@ -92,5 +113,33 @@ int open64(const char *path, int flags, ...)
     const int fd = openfile(path, flags, modes);
     va_end(modes);
     return fd;
+}
+
+DIR *opendir(const char *path)
+{
+    const std::string name = faultfolder("VELGARIN_FAULT_OPENDIR");
+    if (!name.empty() && endswith(path, name)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    using Opendir = DIR *(*)(const char *);
+    static const Opendir real = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
+    return real(path);
+}
+
+struct dirent *readdir(DIR *dir)
+{
+    using Readdir = struct dirent *(*)(DIR *);
+    static const Readdir real = reinterpret_cast<Readdir>(dlsym(RTLD_NEXT, "readdir"));
+    static DIR *failing = nullptr;
+    const std::string name = faultfolder("VELGARIN_FAULT_READDIR");
+    if (!name.empty() && fdnamed(dirfd(dir), name)) {
+        if (failing == dir) {
+            errno = EIO;
+            return nullptr;
+        }
+        failing = dir;
+    }
+    return real(dir);
 }
 }

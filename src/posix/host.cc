@@ -14,12 +14,18 @@
 
 #include "host.h"
 
+// Whether standard output was closed when the program started: a listing written to the stand-in
+// would be lost.
+static bool outputclosed = false;
+
 bool hoststart()
 {
     for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF &&
-            ::open("/dev/null", O_RDWR) != fd) // takes the lowest free number, which is fd
-            return false;
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            outputclosed = outputclosed || fd == STDOUT_FILENO;
+            if (::open("/dev/null", O_RDWR) != fd) // takes the lowest free number, which is fd
+                return false;
+        }
     // The console is only a copy; a file-size limit is a full disk, reported as one.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -269,7 +275,7 @@ void errorwrite(const char *data, std::size_t size)
 
 bool outputwrite(const char *data, std::size_t size)
 {
-    return writeall(STDOUT_FILENO, data, size);
+    return !outputclosed && writeall(STDOUT_FILENO, data, size);
 }
 
 char hostdriveletter()
