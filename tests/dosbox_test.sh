@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs batch files that velgarin wrote in a real DOS shell (DOSBox, headless) and checks on the host
 # that the shell did what the user asked, in exactly the listed directories.
-# Usage: dosbox_test.sh VELGARIN [VELGARIN.COM]: with velgarin.com, DOS also writes the batch
-# file itself. Exits 77 (skipped) when DOSBox is not installed.
+# Usage: dosbox_test.sh VELGARIN VELGLIST [VELGARIN.COM VELGLIST.COM]: with the DOS programs, DOS
+# also writes the listing and the batch file itself. Exits 77 (skipped) when DOSBox is not
+# installed.
 set -euo pipefail
 velgarin=$1
-velgarincom=${2:-}
+velglist=$2
+velgarincom=${3:-}
+velglistcom=${4:-}
 if ! command -v dosbox >/dev/null 2>&1; then
   echo "dosbox is not installed: skipped"
   exit 77
@@ -139,6 +142,60 @@ EOF
   absent com/GAMES/DOOM/B.BAK
   present com/GAMES/A.BAK
   present com/WORK/C.BAK
+fi
+
+# DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive
+# of names DOS shows as they are.
+if [ -n "$velglistcom" ]; then
+  maketree same <<'EOF'
+autoexec.bat
+Games/Doom/DOOM.EXE
+Games/Doom/doom1.wad
+Games/keen/
+Games/readme.txt
+A-B_C.$X/deep/er/than/that/FILE
+EMPTY/
+OUT/
+EOF
+  cp "$velglistcom" "$work/same/VELGLIST.COM"
+  : >"$work/same/OUT/LIST.TXT"
+  status=0
+  VELGARIN_ROOT=$work/same "$velglist" >"$work/same-host.txt" || status=$?
+  [ "$status" -eq 0 ] || fail "velglist exited with $status for the 8.3 tree"
+  rundos same 'VELGLIST > \OUT\LIST.TXT'
+  cmp "$work/same/OUT/LIST.TXT" "$work/same-host.txt" ||
+    fail "velglist.com and velglist differ: $(diff "$work/same/OUT/LIST.TXT" "$work/same-host.txt")"
+fi
+
+# Where no disk check is, the whole way in DOS: velglist.com lists a drive whose host names DOS
+# knows only by short names, velgarin.com writes the batch file, and the batch file cleans every
+# folder, those with long host names included, and nothing else.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
+  maketree long <<'EOF'
+ROOT.BAK
+ROOT.TXT
+My/A.BAK
+My Docs/B.BAK
+My Docs/KEEP.TXT
+games/C.BAK
+games/Deeper Still/D.BAK
+LongDirectoryName/E.BAK
+LongDirectoryName/F.BAK.TXT
+EOF
+  cp "$velgarincom" "$work/long/VELGARIN.COM"
+  cp "$velglistcom" "$work/long/VELGLIST.COM"
+  rundos long 'VELGLIST > \VELGARIN.TXT' 'IF ERRORLEVEL 1 ECHO S > LSTATUS.TXT' \
+    'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT'
+  [ ! -s "$work/long/LSTATUS.TXT" ] || fail "velglist.com did not end with ERRORLEVEL 0"
+  absent long/ROOT.BAK
+  absent long/My/A.BAK
+  absent "long/My Docs/B.BAK"
+  absent long/games/C.BAK
+  absent "long/games/Deeper Still/D.BAK"
+  absent long/LongDirectoryName/E.BAK
+  present long/ROOT.TXT
+  present "long/My Docs/KEEP.TXT"
+  present long/LongDirectoryName/F.BAK.TXT
 fi
 
 if [ "$failures" -gt 0 ]; then
