@@ -6,20 +6,23 @@
 #  - start-up: the whole process on the sample listing and on a 1.5 MB listing, beside a static
 #    program that does nothing and grep -c (medians of STARTRUNS runs, default 400);
 #  - peak resident memory, and how the time grows with the listing;
-#  - velgarin.com in DOSBox on a 4 MB listing beside the host build, where both are at hand.
+#  - velgarin.com in DOSBox on a 4 MB listing beside the host build, where both are at hand;
+#  - velglist on a tree of 100,000 directories (TREEDIRS of them, in hundreds) beside find, and its
+#    peak resident memory there and on a tree of one directory.
 # Every command writes its output to a fresh file in a scratch folder.
 set -euo pipefail
 size=${1:-200}
 runs=${RUNS:-7}
 startruns=${STARTRUNS:-400}
+treehundreds=${TREEDIRS:-1000}
 # A quarter of the size is measured too, so the size is a whole number of at least 4.
 if ! [[ $size =~ ^[0-9]+$ ]] || ((size < 4)); then
   echo "usage: bench/run.sh [MEGABYTES], a whole number of at least 4 (default 200)" >&2
   exit 2
 fi
-for count in "$runs" "$startruns"; do
+for count in "$runs" "$startruns" "$treehundreds"; do
   if ! [[ $count =~ ^[0-9]+$ ]] || ((count < 1)); then
-    echo "bench/run.sh: RUNS and STARTRUNS must be whole numbers of at least 1" >&2
+    echo "bench/run.sh: RUNS, STARTRUNS and TREEDIRS must be whole numbers of at least 1" >&2
     exit 2
   fi
 done
@@ -127,4 +130,30 @@ if [ -f "$build/velgarin.com" ] && command -v dosbox >/dev/null 2>&1; then
   host=$(measure velgarin "$runs")
   awk -v e="$(med "${empty[@]}")" -v f="$(med "${full[@]}")" -v h="$host" \
     'BEGIN { printf "velgarin.com in DOSBox (dynamic core, cycles=max) on a 4 MB listing: %.0f ms; the host build: %.1f ms\n", (f - e) / 1000, h / 1000 }'
+fi
+
+# velglist: a tree of 8.3 names, a hundred directories to each of the folders of the middle level,
+# and a file in each directory, walked beside find (both with the tree in the page cache).
+mkdir -p tree
+for ((d = 0; d < treehundreds; d++)); do
+  middle=tree/D$((d / 100))/E$((d % 100))
+  mkdir -p "$middle"/F{00..99}
+  touch "$middle"/F{00..99}/README.TXT
+done
+VELGARIN_ROOT=tree "$build/velglist" >listing.txt
+dirs=$(grep -c '^Directory' listing.txt)
+find tree >/dev/null
+lists=() finds=()
+for ((r = 0; r < runs; r++)); do
+  lists+=("$(VELGARIN_ROOT=tree "$spawntime" 1 listing.txt "$build/velglist")")
+  finds+=("$("$spawntime" 1 found.txt find tree)")
+done
+middle() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+awk -v l="$(middle "${lists[@]}")" -v f="$(middle "${finds[@]}")" -v d="$dirs" -v r="$runs" \
+  'BEGIN { printf "velglist on a tree of %d directories: %.1f ms, find %.1f ms (velglist / find %.2f), medians of %d runs\n", d, l / 1000, f / 1000, l / f, r }'
+if [ -x /usr/bin/time ]; then
+  mkdir -p one
+  treepeak=$({ VELGARIN_ROOT=tree /usr/bin/time -f %M "$build/velglist" 2>&1 >/dev/null || true; } | tail -n 1)
+  onepeak=$({ VELGARIN_ROOT=one /usr/bin/time -f %M "$build/velglist" 2>&1 >/dev/null || true; } | tail -n 1)
+  echo "velglist peak resident memory: $treepeak KiB on that tree, $onepeak KiB on a tree of one directory"
 fi

@@ -28,7 +28,7 @@ constexpr char helpword[] = "/?";
 // entry is waiting), the most entries of the directories on the path being listed (all of them
 // are held until their directory is done), and what joins DOS paths.
 constexpr std::size_t folderstate = 44;
-constexpr std::size_t maxentries = 1024;
+constexpr std::size_t maxentries = 2048;
 constexpr char hostseparator = '\\';
 
 #endif
