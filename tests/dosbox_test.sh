@@ -162,9 +162,11 @@ EOF
   status=0
   VELGARIN_ROOT=$work/same "$velglist" >"$work/same-host.txt" || status=$?
   [ "$status" -eq 0 ] || fail "velglist exited with $status for the 8.3 tree"
-  rundos same 'VELGLIST > \OUT\LIST.TXT'
+  rundos same 'VELGLIST > \OUT\LIST.TXT' 'VELGLIST /? > \HELP.TXT'
   cmp "$work/same/OUT/LIST.TXT" "$work/same-host.txt" ||
     fail "velglist.com and velglist differ: $(diff "$work/same/OUT/LIST.TXT" "$work/same-host.txt")"
+  head -n 1 "$work/same/HELP.TXT" | grep -q '^Usage: VELGLIST > \\VELGARIN.TXT' ||
+    fail "VELGLIST /? printed: $(cat "$work/same/HELP.TXT")"
 fi
 
 # Where no disk check is, the whole way in DOS: velglist.com lists a drive whose host names DOS
