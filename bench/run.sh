@@ -2,7 +2,8 @@
 # Benchmark: builds a release binary and prints
 #  - for listings of SIZE megabytes (default 200) of two shapes, the usual one and a dense one of
 #    many small directories, the median wall time of RUNS runs (default 7) of velgarin beside
-#    grep -c, cat, awk and the plain fscanf/fprintf version, and the ratios;
+#    grep -c, cat, awk and the plain fscanf/fprintf version, and the ratios; for the dense one,
+#    where the time goes (bench/stages.cc);
 #  - start-up: the whole process on the sample listing and on a 1.5 MB listing, beside a static
 #    program that does nothing and grep -c (medians of STARTRUNS runs, default 400);
 #  - peak resident memory, and how the time grows with the listing;
@@ -79,6 +80,10 @@ for shape in usual dense; do
   echo "$shape listing: $(($(stat -c %s velgarin.txt) / 1048576)) MiB, $records directories; $runs runs each, medians"
   table
   cp velgarin.us "$shape.us"
+  if [ "$shape" = dense ]; then
+    echo "where the time goes on it, each stage with those before it, in one process:"
+    "$build/bench/stages" "$runs"
+  fi
   echo
 done
 
