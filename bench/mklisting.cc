@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     const bool dense = argc > 2 && std::string(argv[2]) == "dense";
     const std::uint64_t filechoices = dense ? 13 : 32;
-    const std::size_t deepest = dense ? 6 : 5;      // the root and this many levels, less one
+    const std::size_t deepest = dense ? 6 : 5;   // the root and this many levels, less one
     const std::uint64_t descend = dense ? 6 : 4; // in eight: most dense directories lie deep
     const std::uint64_t limit = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
     std::uint64_t size = 0;
