@@ -14,7 +14,7 @@ static bool dosnamecharacter(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           u >= 0x80 || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+           std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
 // Whether the part of `name` before any dot names one of DOS's devices, which DOS finds in
@@ -33,7 +33,7 @@ static bool devicename(const char *name)
     return false;
 }
 
-const char *whynotdosname(const char *name)
+const char *whynotdosname(const char *name, bool codepage)
 {
     if (name[0] == '.')
         return "a name that begins with a dot";
@@ -43,7 +43,9 @@ const char *whynotdosname(const char *name)
             ++dots;
         else if (*c == ' ')
             return "a space in the name";
-        else if (!dosnamecharacter(*c))
+        else if (static_cast<unsigned char>(*c) >= 0x80 && !codepage)
+            return "a character beyond ASCII";
+        else if (static_cast<unsigned char>(*c) < 0x80 && !dosnamecharacter(*c))
             return "a character DOS does not allow in names";
         else
             ++(dots ? extension : base);
@@ -188,7 +190,7 @@ bool Walk::list()
         }
         const bool isfolder = kind == FolderReader::Kind::folder;
         // A file DOS would not show leaves no folder out: it goes quietly.
-        if (const char *why = whynotdosname(name)) {
+        if (const char *why = whynotdosname(name, hostnamesincodepage)) {
             if (isfolder)
                 leaveout(name, why);
             continue;

@@ -19,7 +19,6 @@ TEST(Whynotdosname, TellsTheNamesDosShowsAsTheyAre)
         {"README.1ST", nullptr},
         {"!#$%&'()", nullptr},
         {"-@^_`{}~.~", nullptr},
-        {"\x80\xff", nullptr},
         {"ABCDEFGHI", "not an 8.3 DOS name"},
         {"LongDirectoryName", "not an 8.3 DOS name"},
         {"ABC.DEFG", "not an 8.3 DOS name"},
@@ -54,13 +53,24 @@ TEST(Whynotdosname, TellsTheNamesDosShowsAsTheyAre)
         {"COM5", nullptr},
         {"NULL.TXT", nullptr},
     };
-    for (const auto &c : cases) {
-        const char *why = whynotdosname(c.name);
-        if (c.why)
-            EXPECT_STREQ(why, c.why) << c.name;
-        else
-            EXPECT_EQ(why, nullptr) << c.name << ": " << why;
+    // Names in DOS's code page and host names alike, but for bytes from 0x80 up.
+    for (const bool codepage : {true, false})
+        for (const auto &c : cases) {
+            const char *why = whynotdosname(c.name, codepage);
+            if (c.why)
+                EXPECT_STREQ(why, c.why) << c.name;
+            else
+                EXPECT_EQ(why, nullptr) << c.name << ": " << why;
+        }
+}
+
+TEST(Whynotdosname, BytesBeyondAsciiOnlyInDosCodePage)
+{
+    for (const char *name : {"\x80\xff", "CAF\x90", "Caf\xc3\xa9", "NA\xc3\xafVE.TXT"}) {
+        EXPECT_EQ(whynotdosname(name, true), nullptr) << name;
+        EXPECT_STREQ(whynotdosname(name, false), "a character beyond ASCII") << name;
     }
+    EXPECT_STREQ(whynotdosname("Caf\xc3\xa9 au lait", true), "a space in the name");
 }
 
 } // namespace

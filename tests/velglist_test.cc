@@ -89,6 +89,7 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
         {{"A+B"}, "a character DOS does not allow in names"},
         {{"x[1]"}, "a character DOS does not allow in names"},
         {{"nul"}, "the name of a DOS device"},
+        {{"Caf\xc3\xa9"}, "a character beyond ASCII"},
         {{"Abc", "ABC"}, "another name differs from it only in case"},
     };
     for (const auto &c : cases) {

@@ -30,5 +30,7 @@ constexpr char helpword[] = "/?";
 constexpr std::size_t folderstate = 44;
 constexpr std::size_t maxentries = 2048;
 constexpr char hostseparator = '\\';
+// DOS's names are in its own code page, whose characters from 0x80 up names may hold.
+constexpr bool hostnamesincodepage = true;
 
 #endif

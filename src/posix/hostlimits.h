@@ -26,5 +26,8 @@ constexpr char helpword[] = "--help";
 constexpr std::size_t folderstate = sizeof(void *);
 constexpr std::size_t maxentries = 1024 * 1024;
 constexpr char hostseparator = '/';
+// The host's names are not in a DOS code page: a byte from 0x80 up is part of a UTF-8 character,
+// which DOS and its emulators do not show as it is.
+constexpr bool hostnamesincodepage = false;
 
 #endif
