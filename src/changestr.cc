@@ -2,19 +2,17 @@
 
 #include "velgarin.h"
 
-// Only a to z change: the listing's bytes 0x80 to 0xFF belong to no code page here.
-static void upcase(char *string)
+static void upcasestring(char *string)
 {
     for (; *string; ++string)
-        if (*string >= 'a' && *string <= 'z')
-            *string = static_cast<char>(*string - 'a' + 'A');
+        *string = upcase(*string);
 }
 
 bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
                std::size_t newsize)
 {
-    upcase(subject);
-    upcase(target);
+    upcasestring(subject);
+    upcasestring(target);
     const std::size_t subjectlength = std::strlen(subject);
     const std::size_t targetlength = std::strlen(target);
     const char *changeptr = std::strstr(subject, target);

@@ -21,13 +21,16 @@ extern const char hostusage[];
 // The files are closed by close(), or by the end of the process. Host paths are at most
 // maxhostpath bytes long, the terminator included.
 
+// Closes the file `handle` unless it is -1, and makes it -1; false when the host reports an error.
+bool closehandle(int &handle);
+
 // A file for reading, named by a path from the drive root such as "\velgarin.txt".
 class SourceFile : public Reader {
   public:
     // Fails when the file is missing, unreadable or a folder.
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
-    bool close();
+    bool close() { return closehandle(handle); }
     // After a failed open: the host's path of the file and why it failed.
     const char *hostname() const { return name; }
     const char *reason() const { return why; }
@@ -60,7 +63,12 @@ class DestinationFile {
 
   private:
     Opened opentemporary();
-    Opened fail(const char *reason);
+    Opened fail(const char *reason)
+    {
+        why = reason;
+        closehandle(handle);
+        return Opened::failed;
+    }
 
     int handle = -1;
     char name[maxhostpath] = "", temporary[maxhostpath] = "";

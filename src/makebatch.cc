@@ -213,19 +213,6 @@ static bool makeline(std::size_t record)
     return true;
 }
 
-// A sole helpword (--help here) or --version answers and touches no file; among other words they
-// are words of the command like any other.
-static const char *answer(int argc, char **argv)
-{
-    if (argc != 2)
-        return nullptr;
-    if (std::strcmp(argv[1], helpword) == 0)
-        return hostusage;
-    if (std::strcmp(argv[1], "--version") == 0)
-        return "velgarin " VELGARIN_VERSION "\n";
-    return nullptr;
-}
-
 static Message openfailure(const char *hostname, const char *reason)
 {
     return Message() << "Error: Cannot open " << hostname << ": " << reason << "!\n";
@@ -233,7 +220,9 @@ static Message openfailure(const char *hostname, const char *reason)
 
 int makebatch(int argc, char **argv)
 {
-    if (const char *text = answer(argc, argv)) {
+    // A sole helpword (--help here) or --version answers and touches no file; among other words
+    // they are words of the command like any other.
+    if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
         lines.say(text);
         return 0;
     }

@@ -17,6 +17,13 @@ constexpr std::size_t maxtoken = buffersize - 1;
 // sixteen bytes at a time without a look past the end of its buffer.
 constexpr std::size_t pathslack = 16;
 
+// A character as DOS upper-cases a name or a command: only a to z change, as the listing's bytes
+// 0x80 to 0xFF belong to no code page here.
+inline char upcase(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with its first `target`
 // replaced by `newtarget`. `subject` and `target` are upper-cased in place; `newtarget` is copied
 // unchanged. Returns false, leaving `newsubject` untouched, when the result would not fit.

@@ -3,12 +3,8 @@
 
 #include "host.h"
 #include "message.h"
+#include "velgarin.h"
 #include "velglist.h"
-
-static char upcase(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 static bool dosnamecharacter(char c)
 {
@@ -69,14 +65,20 @@ struct Entry {
     bool shown;
 };
 
-bool before(const Entry &a, const Entry &b)
+// How the names of `a` and `b` compare as DOS shows them: below, at or above 0.
+int dosnameorder(const Entry &a, const Entry &b)
 {
     for (std::size_t i = 0;; ++i) {
         const unsigned char x = static_cast<unsigned char>(upcase(a.name[i]));
         const unsigned char y = static_cast<unsigned char>(upcase(b.name[i]));
         if (x != y || !x)
-            return x < y;
+            return x - y;
     }
+}
+
+bool before(const Entry &a, const Entry &b)
+{
+    return dosnameorder(a, b) < 0;
 }
 
 // A name as DOS shows it: upper-cased.
@@ -91,9 +93,9 @@ struct DosName {
     char text[13];
 };
 
-bool samedosname(const Entry &a, const Entry &b)
+void complain(const Message &message)
 {
-    return !before(a, b) && !before(b, a);
+    errorwrite(message.data(), message.size());
 }
 
 // A path being built, bounded by `most` characters.
@@ -145,9 +147,7 @@ void Walk::leaveout(const char *name, const char *why)
 {
     flush();
     const char joint[2] = {*name ? hostseparator : '\0', '\0'};
-    const Message message = Message() << "Error: Left out " << host.text << joint << name << ": "
-                                      << why << "!\n";
-    errorwrite(message.data(), message.size());
+    complain(Message() << "Error: Left out " << host.text << joint << name << ": " << why << "!\n");
     incomplete = true;
 }
 
@@ -210,7 +210,7 @@ bool Walk::list()
     Entry *begin = entries + first, *end = entries + held;
     std::sort(begin, end, before);
     for (Entry *e = begin; e + 1 < end; ++e)
-        if (samedosname(e[0], e[1]))
+        if (dosnameorder(e[0], e[1]) == 0)
             e[0].shown = e[1].shown = false;
     const char *separator = dos.length == 3 ? "" : "\\";
     for (const Entry *e = begin; e != end; ++e)
@@ -249,14 +249,12 @@ int Walk::run()
     dos.append(drive);
     if (!host.append(hostroot()) || !list()) {
         const char *root = *hostroot() ? hostroot() : dos.text;
-        const Message message = Message() << "Error: Cannot read the drive root " << root << ": "
-                                          << unreadable << "!\n";
-        errorwrite(message.data(), message.size());
+        complain(Message() << "Error: Cannot read the drive root " << root << ": " << unreadable
+                           << "!\n");
         return 2;
     }
     if (!flush()) {
-        const Message message = Message() << "Error: Cannot write the listing!\n";
-        errorwrite(message.data(), message.size());
+        complain(Message() << "Error: Cannot write the listing!\n");
         return 2;
     }
     return incomplete ? 1 : 0;
@@ -269,18 +267,14 @@ Walk walk;
 
 int listdrive(int argc, char **argv)
 {
-    if (argc == 2 &&
-        (std::strcmp(argv[1], helpword) == 0 || std::strcmp(argv[1], "--version") == 0)) {
-        const char *text =
-            std::strcmp(argv[1], helpword) == 0 ? hostlistusage : "velglist " VELGARIN_VERSION "\n";
+    if (const char *text =
+            soleanswer(argc, argv, hostlistusage, "velglist " VELGARIN_VERSION "\n")) {
         Console console;
         console.write(text, std::strlen(text));
         return 0;
     }
     if (argc > 1) {
-        const Message message = Message() << "Error: velglist takes no words; see velglist "
-                                          << helpword << "!\n";
-        errorwrite(message.data(), message.size());
+        complain(Message() << "Error: velglist takes no words; see velglist " << helpword << "!\n");
         return 2;
     }
     return walk.run();

@@ -81,22 +81,11 @@ bool hostpath(const char *dospath, char (&path)[maxhostpath])
     const std::size_t length = std::strlen(dospath);
     if (length + 3 > maxhostpath)
         return false;
-    path[0] = static_cast<char>('A' + (call(0x1900).ax & 0xFF));
+    path[0] = hostdriveletter();
     path[1] = ':';
-    for (std::size_t i = 0; i <= length; ++i) {
-        const char c = dospath[i];
-        path[2 + i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (std::size_t i = 0; i <= length; ++i)
+        path[2 + i] = upcase(dospath[i]);
     return true;
-}
-
-bool closehandle(int &handle)
-{
-    if (handle < 0)
-        return true;
-    const bool ok = !call(0x3E00, static_cast<unsigned>(handle)).carry;
-    handle = -1;
-    return ok;
 }
 
 // Writes all of `data` to a handle; false on an error or a full disk (fewer bytes written).
@@ -130,6 +119,15 @@ bool writetext(unsigned handle, const char *data, std::size_t size)
 }
 
 } // namespace
+
+bool closehandle(int &handle)
+{
+    if (handle < 0)
+        return true;
+    const bool ok = !call(0x3E00, static_cast<unsigned>(handle)).carry;
+    handle = -1;
+    return ok;
+}
 
 bool hoststart()
 {
@@ -181,18 +179,6 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     const Registers r =
         call(0x3F00, static_cast<unsigned>(handle), static_cast<unsigned>(size), address(buffer));
     return r.carry ? -1 : static_cast<long>(r.ax);
-}
-
-bool SourceFile::close()
-{
-    return closehandle(handle);
-}
-
-DestinationFile::Opened DestinationFile::fail(const char *reason)
-{
-    why = reason;
-    closehandle(handle);
-    return Opened::failed;
 }
 
 // DOS runs one program at a time, so no other run can be writing the file: the temporary file a

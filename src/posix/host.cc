@@ -48,21 +48,16 @@ int hostexitstatus(int result)
     return result & 0xFF;
 }
 
-static const char *driveroot()
+const char *hostroot()
 {
     const char *root = std::getenv("VELGARIN_ROOT");
     return root && *root ? root : ".";
 }
 
-static char lowercase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 static bool samedosname(const char *a, const char *b)
 {
     for (; *a && *b; ++a, ++b)
-        if (lowercase(*a) != lowercase(*b))
+        if (upcase(*a) != upcase(*b))
             return false;
     return *a == *b;
 }
@@ -73,7 +68,7 @@ static bool samedosname(const char *a, const char *b)
 static bool hostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
-    const char *root = driveroot();
+    const char *root = hostroot();
     char chosen[256] = "";
     bool exact = false;
     if (DIR *dir = opendir(root)) {
@@ -97,7 +92,7 @@ static bool hostpath(const char *dospath, char (&path)[maxhostpath])
     return true;
 }
 
-static bool closehandle(int &handle)
+bool closehandle(int &handle)
 {
     if (handle < 0)
         return true;
@@ -151,18 +146,6 @@ long SourceFile::readsome(char *buffer, std::size_t size)
         if (got >= 0 || errno != EINTR)
             return got;
     }
-}
-
-bool SourceFile::close()
-{
-    return closehandle(handle);
-}
-
-DestinationFile::Opened DestinationFile::fail(const char *reason)
-{
-    why = reason;
-    closehandle(handle);
-    return Opened::failed;
 }
 
 static bool sameentry(const struct stat &a, const struct stat &b)
@@ -281,11 +264,6 @@ bool outputwrite(const char *data, std::size_t size)
 char hostdriveletter()
 {
     return 'C';
-}
-
-const char *hostroot()
-{
-    return driveroot();
 }
 
 const char hostlistusage[] =
