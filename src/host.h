@@ -48,33 +48,35 @@ class DestinationFile {
   public:
     enum class Opened { ok, failed, busy };
 
-    // `temporarypath` names the file written until close(); a run that was stopped leaves it
-    // behind and the next run takes it over. Fails when the file is a folder or is read-only (has
-    // no write permission), even for a user who could override that; busy while another run
-    // writes it.
+    // `temporarypath` names the file written until close(): whatever a stopped run or anyone else
+    // left under that name is removed, and the file is made anew. Fails when the batch file is a
+    // folder or read-only (has no write permission), even for a user who could override that, or
+    // when the temporary name cannot be cleared; busy while another run writes it.
     Opened open(const char *dospath, const char *temporarypath);
-    // Writes all of `data` or, failing that, cuts the file back to what it held before.
-    bool writeorundo(const char *data, std::size_t size);
-    // Puts what was written in the old file's place.
+    // Writes all of `data`; false when it could not. Once a write has failed, the new file never
+    // takes the old one's place.
+    bool write(const char *data, std::size_t size);
+    // Puts the new file in the old one's place when every write went through and the temporary
+    // name still holds the file written; otherwise removes what was written and leaves the old
+    // file as it was.
     bool close();
-    // After a failed open: the host's path of the file and why it failed.
-    const char *hostname() const { return name; }
+    // After a failed open or close: the host's path of the file at fault and why, or an empty
+    // reason where a failed write was the cause.
+    const char *hostname() const { return faulty; }
     const char *reason() const { return why; }
 
   private:
-    Opened opentemporary();
-    Opened fail(const char *reason)
-    {
-        why = reason;
-        closehandle(handle);
-        return Opened::failed;
-    }
+    Opened fail(const char *path, const char *reason);
+    void discard();
 
     int handle = -1;
+    int lock = -1; // what keeps a second run away, where the host needs a handle for it
     char name[maxhostpath] = "", temporary[maxhostpath] = "";
+    const char *faulty = "";
     const char *why = "";
-    long long written = 0;  // bytes of whole lines written
+    bool failed = false;    // a write failed: the old file stays
     unsigned long keep = 0; // what the new file takes over from the old one: its mode or attributes
+    unsigned long long identity[2] = {0, 0}; // the file written, as the host tells it apart
 };
 
 // Standard output. The console is only a copy: once a write fails, nothing more is written.

@@ -29,8 +29,7 @@ static std::size_t widenlinefeeds(char *text, std::size_t size)
 }
 
 // The console, and the lines on their way to the batch file (CR LF line ends, as a DOS text file
-// has) and to the console (the host's line ends). The batch file is handed its text in whole lines
-// only, so that a failed write leaves no half command at its end; the console is only a copy.
+// has) and to the console (the host's line ends). The console is only a copy.
 class Lines {
   public:
     void start(DestinationFile &file, bool linefeeds)
@@ -56,10 +55,11 @@ class Lines {
             flushbatch();
     }
 
-    // Returns false when the batch file lost text, now or before.
+    // Returns false when the batch file lost text, now or before: then it never replaces the old
+    // one.
     bool flushbatch()
     {
-        if (!failed && batchused > 0 && !destination->writeorundo(batch, batchused)) {
+        if (!failed && batchused > 0 && !destination->write(batch, batchused)) {
             failed = true;
             complain(Message() << "Error: Cannot write destination \\velgarin.bat!\n");
         }
@@ -280,7 +280,12 @@ int makebatch(int argc, char **argv)
     bool written = lines.flushbatch();
     lines.flushconsole();
     if (!destination.close() && written) {
-        lines.complain(Message() << "Error: Cannot write destination \\velgarin.bat!\n");
+        Message message;
+        message << "Error: Cannot write destination \\velgarin.bat!\n";
+        if (*destination.reason())
+            message << "Error: Cannot write " << destination.hostname() << ": "
+                    << destination.reason() << "!\n";
+        lines.complain(message);
         written = false;
     }
     const bool sourceclosed = source.close();

@@ -150,34 +150,33 @@ TEST_F(Program, TheConsoleNeverCostsTheBatchFileALine)
     }
 }
 
-TEST_F(Program, WriteErrorsAreNoticedAndLeaveWholeLines)
+TEST_F(Program, AFailedWriteLeavesTheOldBatchFile)
 {
     // Some 1.2 MB of batch file: several of the program's writes.
     const int records = 50000;
     writefile(at("velgarin.txt"), manyrecords(records));
     const std::string message = "Error: Cannot write destination \\velgarin.bat!\n";
-
-    // Room for the message on the error stream, and not for the first write of the batch file.
-    // The console is a pipe, which no file-size limit reaches.
-    Result r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe, 4096});
-    EXPECT_EQ(r.err, message);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, withoutcr(expectedlines(records))) << "the console still shows every line";
-    EXPECT_EQ(batch(), "");
-
-    // The disk fills up in the middle of a write; a file-size limit is what fills it, and it
-    // must not end the run.
-    const long long limit = 700000;
-    r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file, limit});
-    EXPECT_EQ(r.err, message);
-    EXPECT_EQ(r.status, 1);
-    const std::string written = batch();
-    const std::string all = expectedlines(records);
-    EXPECT_LE(written.size(), static_cast<std::size_t>(limit));
-    EXPECT_EQ(written, all.substr(0, written.size()));
-    ASSERT_GE(written.size(), 2u);
-    EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "no cut line at the end";
-    EXPECT_FALSE(exists(at("velgarin.tmp")));
+    // A file-size limit is what fills the disk here, and it must not end the run: with room for
+    // the message on the error stream and not for the first write of the batch file, and in the
+    // middle of a later write. The console is a pipe, which no file-size limit reaches.
+    for (const long long limit : {4096LL, 700000LL}) {
+        for (const bool hadold : {true, false}) {
+            unlink(at("velgarin.bat").c_str());
+            if (hadold)
+                writefile(at("velgarin.bat"), "OLD\r\n");
+            const Result r = run({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe, limit});
+            const std::string what = "limit " + std::to_string(limit) + (hadold ? ", old" : "");
+            EXPECT_EQ(r.err, message) << what;
+            EXPECT_EQ(r.status, 1) << what;
+            EXPECT_EQ(r.out, withoutcr(expectedlines(records)))
+                << what << ": the console still shows every line";
+            EXPECT_EQ(exists(at("velgarin.bat")), hadold) << what;
+            if (hadold) {
+                EXPECT_EQ(batch(), "OLD\r\n") << what;
+            }
+            EXPECT_FALSE(exists(at("velgarin.tmp"))) << what;
+        }
+    }
 }
 
 TEST_F(Program, ReadErrorEndsTheListing)

@@ -181,46 +181,76 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     return r.carry ? -1 : static_cast<long>(r.ax);
 }
 
-// DOS runs one program at a time, so no other run can be writing the file: the temporary file a
-// stopped run left behind is simply made anew.
+DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
+{
+    faulty = path;
+    why = reason;
+    closehandle(handle);
+    return Opened::failed;
+}
+
+// Deletes a file, read-only or not; false when it is still there.
+bool removefile(const char *path)
+{
+    unsigned error;
+    const long found = attributes(path, error);
+    if (found < 0)
+        return error == 2;
+    if (found & readonly)
+        call(0x4301, 0, 0, address(path));
+    return !call(0x4100, 0, 0, address(path)).carry;
+}
+
+// DOS runs one program at a time, so no other run can be writing the file. Whatever a stopped run
+// left under the temporary name is deleted, never written over: a file created over an old one
+// may keep what DOS keeps of it.
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
     if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
-        return fail("path too long");
+        return fail(dospath, "path too long");
     unsigned error;
     const long old = attributes(name, error);
     if (old < 0 && error != 2)
-        return fail(openerror(error));
+        return fail(name, openerror(error));
     if (old >= 0 && (old & folder))
-        return fail("a folder");
+        return fail(name, "a folder");
     if (old >= 0 && (old & readonly))
-        return fail("read-only");
+        return fail(name, "read-only");
+    // A file DOS shows as writable may still refuse writing, as a host's read-only file does on
+    // an emulator's folder drive: deleting it and renaming over it would need only the folder.
+    if (old >= 0) {
+        const Registers trial = call(0x3D01, 0, 0, address(name));
+        if (trial.carry)
+            return fail(name, trial.ax == 5 ? "read-only" : openerror(trial.ax));
+        int opened = static_cast<int>(trial.ax);
+        if (!closehandle(opened))
+            return fail(name, "cannot be closed");
+    }
     keep = old >= 0 ? static_cast<unsigned>(old) : 0;
     const long stale = attributes(temporary, error);
     if (stale >= 0 && (stale & folder))
-        return fail("its temporary file is a folder");
-    if (stale > 0 && call(0x4301, 0, 0, address(temporary)).carry)
-        return fail("its temporary file cannot be replaced");
+        return fail(temporary, "a folder");
+    if (stale >= 0 && !removefile(temporary))
+        return fail(temporary, "cannot be removed");
     const Registers r = call(0x3C00, 0, 0, address(temporary));
     if (r.carry)
-        return fail(openerror(r.ax));
+        return fail(temporary, openerror(r.ax));
     handle = static_cast<int>(r.ax);
-    written = 0;
+    failed = false;
     return Opened::ok;
 }
 
-bool DestinationFile::writeorundo(const char *data, std::size_t size)
+bool DestinationFile::write(const char *data, std::size_t size)
 {
-    if (writehandle(static_cast<unsigned>(handle), data, size)) {
-        written += static_cast<long long>(size);
-        return true;
-    }
-    // Back to the end of the last whole write; a write of nothing cuts the file there.
-    const unsigned long at = static_cast<unsigned long>(written);
-    call(0x4200, static_cast<unsigned>(handle), static_cast<unsigned>(at >> 16),
-         static_cast<unsigned>(at & 0xFFFF));
-    call(0x4000, static_cast<unsigned>(handle), 0, address(data));
-    return false;
+    if (!failed && !writehandle(static_cast<unsigned>(handle), data, size))
+        failed = true;
+    return !failed;
+}
+
+void DestinationFile::discard()
+{
+    closehandle(handle);
+    removefile(temporary);
 }
 
 // DOS cannot rename over an existing file: the old one is deleted first. Only between the two
@@ -229,13 +259,23 @@ bool DestinationFile::close()
 {
     if (handle < 0)
         return true;
-    if (!closehandle(handle)) {
-        call(0x4100, 0, 0, address(temporary));
+    faulty = temporary;
+    why = "";
+    if (!closehandle(handle) || failed) {
+        discard();
         return false;
     }
-    call(0x4100, 0, 0, address(name));
-    if (call(0x5600, 0, 0, address(temporary), address(name)).carry)
+    if (!removefile(name)) {
+        why = "the old batch file cannot be deleted";
+        discard();
         return false;
+    }
+    const Registers r = call(0x5600, 0, 0, address(temporary), address(name));
+    if (r.carry) {
+        // The old file is gone: the whole new one stays under the temporary name.
+        why = "cannot be renamed; the new batch file has this name";
+        return false;
+    }
     if (keep & ~0x20u)
         call(0x4301, 0, keep, address(name));
     return true;

@@ -148,61 +148,13 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     }
 }
 
-static bool sameentry(const struct stat &a, const struct stat &b)
+DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
-{
-    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
-        return fail(pathtoolong);
-    // The old file is looked at, never opened: a link in its place is replaced, not followed.
-    struct stat old;
-    const bool hasold = lstat(name, &old) == 0;
-    if (!hasold && errno != ENOENT)
-        return fail(openerror(errno));
-    if (hasold && S_ISDIR(old.st_mode))
-        return fail("a folder");
-    if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
-        return fail("read-only");
-    const Opened opened = opentemporary();
-    if (opened != Opened::ok)
-        return opened;
-    if (ftruncate(handle, 0) != 0)
-        return fail(openerror(errno));
-    keep = hasold && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0;
-    written = 0;
-    return Opened::ok;
-}
-
-// The file written is ours alone: a regular file with no other name, which no other run holds and
-// no other run has renamed away meanwhile. Anything else under its name is not ours and goes.
-DestinationFile::Opened DestinationFile::opentemporary()
-{
-    for (int tries = 0; tries < 3; ++tries) {
-        struct stat named, held;
-        if (lstat(temporary, &named) == 0 && (!S_ISREG(named.st_mode) || named.st_nlink != 1) &&
-            unlink(temporary) != 0)
-            return fail(openerror(errno));
-        handle = ::open(temporary, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (handle < 0) {
-            if (errno == ELOOP || errno == ENXIO)
-                continue; // a link or a pipe slipped in after the look: look again
-            return fail(openerror(errno));
-        }
-        if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK)
-                return fail(openerror(errno));
-            fail("another run is writing it");
-            return Opened::busy;
-        }
-        if (fstat(handle, &held) == 0 && lstat(temporary, &named) == 0 && sameentry(held, named) &&
-            S_ISREG(held.st_mode) && held.st_nlink == 1)
-            return Opened::ok;
-        closehandle(handle);
-    }
-    return fail("its temporary file keeps changing");
+    faulty = path;
+    why = reason;
+    closehandle(handle);
+    closehandle(lock);
+    return Opened::failed;
 }
 
 static bool writeall(int handle, const char *data, std::size_t size)
@@ -219,30 +171,116 @@ static bool writeall(int handle, const char *data, std::size_t size)
     return true;
 }
 
-bool DestinationFile::writeorundo(const char *data, std::size_t size)
+// The lock is held on the drive root's folder, which no run creates or removes: a lock on the
+// temporary file itself would go with the file whenever anyone removed it.
+DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (writeall(handle, data, size)) {
-        written += static_cast<long long>(size);
-        return true;
+    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+        return fail(hostroot(), pathtoolong);
+    lock = ::open(hostroot(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0)
+        return fail(hostroot(), openerror(errno));
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            return fail(hostroot(), openerror(errno));
+        fail(name, "another run is writing it");
+        return Opened::busy;
     }
-    if (ftruncate(handle, written) == 0)
-        lseek(handle, written, SEEK_SET);
-    return false;
+    // The old file is looked at, never opened: a link in its place is replaced, not followed.
+    struct stat old;
+    const bool hasold = lstat(name, &old) == 0;
+    if (!hasold && errno != ENOENT)
+        return fail(name, openerror(errno));
+    if (hasold && S_ISDIR(old.st_mode))
+        return fail(name, "a folder");
+    if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
+        return fail(name, "read-only");
+    // Nothing found under the temporary name is ours: a stopped run's file, a link, another
+    // user's file still held open. It goes, and the file is made anew, owned by whoever runs and
+    // open to nobody else until it is whole.
+    struct stat stale;
+    if (lstat(temporary, &stale) == 0) {
+        if (S_ISDIR(stale.st_mode))
+            return fail(temporary, "a folder");
+        if (unlink(temporary) != 0)
+            return fail(temporary, errno == EACCES || errno == EPERM
+                                       ? "cannot be removed: permission denied"
+                                       : openerror(errno));
+    }
+    handle = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat made;
+    if (handle < 0 || fstat(handle, &made) != 0)
+        return fail(temporary,
+                    errno == EEXIST ? "made again by someone else meanwhile" : openerror(errno));
+    identity[0] = made.st_dev;
+    identity[1] = made.st_ino;
+    if (hasold && S_ISREG(old.st_mode)) {
+        keep = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        keep = 0666 & ~mask;
+    }
+    failed = false;
+    return Opened::ok;
+}
+
+bool DestinationFile::write(const char *data, std::size_t size)
+{
+    if (!failed && !writeall(handle, data, size))
+        failed = true;
+    return !failed;
+}
+
+// Removes the file written, unless the temporary name no longer holds it: then what is there is
+// someone else's.
+void DestinationFile::discard()
+{
+    struct stat named;
+    if (lstat(temporary, &named) == 0 && named.st_dev == identity[0] && named.st_ino == identity[1])
+        unlink(temporary);
+    closehandle(handle);
+    closehandle(lock);
 }
 
 bool DestinationFile::close()
 {
     if (handle < 0)
         return true;
-    // On the disk before it has the name: a power cut leaves the old file or the whole new one.
-    if ((keep && fchmod(handle, static_cast<mode_t>(keep)) != 0) || fsync(handle) != 0) {
-        unlink(temporary);
-        closehandle(handle);
+    faulty = temporary;
+    why = "";
+    if (failed) {
+        discard();
         return false;
     }
-    // Renamed while locked, so that no other run can take the temporary file over in between.
+    // On the disk before it has the name: a power cut leaves the old file or the whole new one.
+    if (fchmod(handle, static_cast<mode_t>(keep)) != 0 || fsync(handle) != 0) {
+        why = std::strerror(errno);
+        discard();
+        return false;
+    }
+    // Only the file written may take the batch file's name. Whoever could put another file under
+    // the temporary name between this look and the rename could replace the batch file itself:
+    // in a sticky folder nobody else can remove or rename this run's file.
+    struct stat named;
+    if (lstat(temporary, &named) != 0 || named.st_dev != identity[0] ||
+        named.st_ino != identity[1]) {
+        why = "no longer the file written; the batch file is left as it was";
+        closehandle(handle);
+        closehandle(lock);
+        return false;
+    }
     const bool renamed = rename(temporary, name) == 0;
-    return closehandle(handle) && renamed;
+    if (!renamed) {
+        why = std::strerror(errno);
+        discard();
+        return false;
+    }
+    const bool closed = closehandle(handle);
+    closehandle(lock);
+    if (!closed)
+        why = std::strerror(errno);
+    return closed;
 }
 
 void Console::write(const char *data, std::size_t size)
