@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,7 @@ struct Options {
     Root root = Root::variable;
     std::vector<std::string> faults = {}; // VELGARIN_FAULT_* settings for the fault library
     const char *program = VELGARIN_BINARY;
+    int user = -1; // the user and group the program runs as, -1 for the test's own
 };
 
 // A run that was started and not yet waited for.
@@ -139,6 +141,10 @@ class DriveRoot : public ::testing::Test {
                 if (chdir(root.c_str()) != 0)
                     _exit(120);
             }
+            if (options.user >= 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.user)) != 0 ||
+                 setuid(static_cast<uid_t>(options.user)) != 0))
+                _exit(121);
             execv(argv[0], argv.data());
             _exit(127);
         }

@@ -253,7 +253,7 @@ TEST_F(Program, AStoppedRunLeavesTheOldBatchFile)
         EXPECT_EQ(r.status, 1000 + sig);
         EXPECT_EQ(batch(), "OLD\r\n") << "signal " << sig;
 
-        // The next run takes the stale file over.
+        // The next run removes the stale file and writes a file of its own.
         EXPECT_EQ(run({"del", "ALLPATHS\\*.BAK"}).status, 2);
         EXPECT_EQ(batch(), expectedlines(records));
         EXPECT_FALSE(exists(at("velgarin.tmp")));
@@ -274,6 +274,186 @@ TEST_F(Program, ASecondRunRefusesWhileOneWrites)
     const Result r = finish(first);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(batch(), expectedlines(records));
+}
+
+// A user with no rights to the batch file: the owner of the tests' other files.
+constexpr int stranger = 65534;
+
+mode_t currentumask()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// Whatever is found under the temporary name is nobody's batch file: it goes, or the run refuses
+// to start. Other users' files need root to be made, and a run as another user.
+TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make other users' files and to run as another user";
+    // With fs.protected_regular at 1 or 2 the kernel itself refuses to open another user's file
+    // in a sticky folder; at 0 nothing but the program keeps it from being taken over.
+    const std::string protectedregular = "/proc/sys/fs/protected_regular";
+    const std::string wasprotected = readfile(protectedregular);
+    writefile(protectedregular, "0\n");
+
+    const std::string listing = "Directory C:\\DOS Directory C:\\GAMES\r\n";
+    const std::string lines = "CD C:\\DOS \r\nCD C:\\GAMES \r\n";
+    const std::string tmp = at("velgarin.tmp");
+    const mode_t created = 0666 & ~currentumask();
+    struct Case {
+        const char *name;
+        mode_t rootmode;
+        int runner;         // who runs: -1 the test's own user
+        int owner;          // who owns the stale file
+        mode_t mode;        // its mode
+        bool hadold;        // an old batch file, mode 0644, is there
+        bool listinglinked; // the listing is a link to the stale file
+        int status;         // 2, or 254 when the stale file cannot be removed
+        std::string err;    // beyond the classic line on standard output
+    } cases[] = {
+        {"another user's file in a shared sticky folder, held open", 01777, -1, stranger, 0666,
+         false, false, 2, ""},
+        {"a stale read-only file", 0755, -1, -1, 0444, false, false, 2, ""},
+        {"a group member's file, its group the runner's", 0775, stranger, 1, 0664, true, false, 2,
+         ""},
+        {"another user's file where the runner may not remove it", 01777, stranger, 1, 0666, true,
+         false, 254, "Error: Cannot open " + tmp + ": cannot be removed: permission denied!\n"},
+        {"the listing a link to the stale file", 0755, -1, -1, 0644, true, true, 2, ""},
+    };
+    for (const Case &c : cases) {
+        unlink(at("velgarin.bat").c_str());
+        unlink(tmp.c_str());
+        unlink(at("velgarin.txt").c_str());
+        ASSERT_EQ(chmod(root.c_str(), c.rootmode), 0) << c.name;
+        const int rootowner = c.runner < 0 || (c.rootmode & 01000) ? 0 : c.runner;
+        ASSERT_EQ(chown(root.c_str(), rootowner, c.runner < 0 ? 0 : c.runner), 0) << c.name;
+        writefile(tmp, c.listinglinked ? listing : "STALE\r\n");
+        ASSERT_EQ(chmod(tmp.c_str(), c.mode), 0);
+        if (c.owner >= 0) {
+            ASSERT_EQ(chown(tmp.c_str(), c.owner, c.runner >= 0 ? c.runner : c.owner), 0);
+        }
+        if (c.listinglinked) {
+            ASSERT_EQ(symlink("velgarin.tmp", at("velgarin.txt").c_str()), 0);
+        } else {
+            writefile(at("velgarin.txt"), listing);
+        }
+        if (c.hadold) {
+            writefile(at("velgarin.bat"), "OLD\r\n");
+            ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0644), 0);
+            if (c.runner >= 0) {
+                ASSERT_EQ(chown(at("velgarin.bat").c_str(), c.runner, c.runner), 0);
+            }
+        }
+        // The stale file's owner keeps a way in, as it would to write through it afterwards.
+        const int held = open(tmp.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(held, 0) << c.name;
+
+        Options options;
+        options.user = c.runner;
+        const Result r = run({"cd", "ALLPATHS"}, options);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        const std::string planted = "ECHO Y| FORMAT C:\r\n";
+        ASSERT_EQ(write(held, planted.data(), planted.size()),
+                  static_cast<ssize_t>(planted.size()));
+        ASSERT_EQ(close(held), 0);
+        if (c.status == 254) {
+            EXPECT_EQ(r.out, "Error: Cannot open destination \\velgarin.bat!\n") << c.name;
+            EXPECT_EQ(batch(), "OLD\r\n") << c.name;
+            continue;
+        }
+        EXPECT_EQ(batch(), lines) << c.name << ": the listing is read whole, nothing planted";
+        struct stat st;
+        ASSERT_EQ(lstat(at("velgarin.bat").c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_uid, static_cast<uid_t>(c.runner >= 0 ? c.runner : 0)) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.hadold ? 0644 : created) << c.name;
+        EXPECT_FALSE(exists(tmp)) << c.name;
+        // And the next run is not hindered by what this one made.
+        EXPECT_EQ(run({"cd", "ALLPATHS"}, options).status, c.listinglinked ? 254 : 2) << c.name;
+    }
+    writefile(protectedregular, wasprotected);
+}
+
+TEST_F(Program, ATemporaryNameThatCannotBeClearedIsNamed)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.bat"), "OLD\r\n");
+    ASSERT_EQ(mkdir(at("velgarin.tmp").c_str(), 0700), 0);
+    const Result r = run({"cd", "ALLPATHS"});
+    EXPECT_EQ(r.out, "Error: Cannot open destination \\velgarin.bat!\n");
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.tmp") + ": a folder!\n");
+    EXPECT_EQ(r.status, 254);
+    EXPECT_EQ(batch(), "OLD\r\n");
+}
+
+// A run whose file is taken from under it, or replaced by a link, while it writes: the batch file
+// stays the old one, and no second run can start meanwhile.
+TEST_F(Program, OnlyTheFileWrittenTakesTheBatchFilesName)
+{
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    const std::string outside = files + "/profile";
+    const std::string tmp = at("velgarin.tmp");
+    const std::string message = "Error: Cannot write destination \\velgarin.bat!\nError: Cannot "
+                                "write " +
+                                tmp +
+                                ": no longer the file written; the batch file is left as it "
+                                "was!\n";
+    for (const bool link : {false, true}) {
+        writefile(outside, "KEEP\n");
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        Child first = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe});
+        waitformidway(first);
+        ASSERT_EQ(unlink(tmp.c_str()), 0) << "the run's file is there while it writes";
+        if (link) {
+            ASSERT_EQ(symlink(outside.c_str(), tmp.c_str()), 0);
+        }
+        const Result second = run({"rd", "ALLPATHS"});
+        EXPECT_EQ(second.status, 0) << link;
+        EXPECT_EQ(second.err,
+                  "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
+        const Result r = finish(first);
+        EXPECT_EQ(r.status, 1) << link;
+        EXPECT_EQ(r.err, message) << link;
+        EXPECT_EQ(batch(), "OLD\r\n") << link;
+        EXPECT_EQ(readfile(outside), "KEEP\n") << link;
+        EXPECT_EQ(exists(tmp), link) << "what another put there is left alone";
+        unlink(tmp.c_str());
+    }
+}
+
+// A disk that really fills: a small file system of its own, where root can make one.
+TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
+{
+    const std::string disk = files + "/disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    if (std::system(
+            ("mount -t tmpfs -o size=64k velgarintest '" + disk + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    // A few KB of listing, some 120 KB of batch file.
+    std::string listing, long200 = std::string(200, 'X');
+    for (int i = 0; i < 500; ++i)
+        listing += "Directory C:\\D" + std::to_string(i) + "\r\n";
+    writefile(disk + "/velgarin.txt", listing);
+    writefile(disk + "/velgarin.bat", "OLD\r\n");
+    Options options;
+    options.stdoutmode = Stdout::pipe;
+    Child child;
+    {
+        // The drive root is the small disk.
+        const std::string saved = root;
+        root = disk;
+        child = start({"del", "ALLPATHS\\" + long200}, options);
+        root = saved;
+    }
+    const Result r = finish(child);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Cannot write destination \\velgarin.bat!\n");
+    EXPECT_EQ(readfile(disk + "/velgarin.bat"), "OLD\r\n");
+    EXPECT_FALSE(exists(disk + "/velgarin.tmp"));
+    EXPECT_EQ(std::system(("umount '" + disk + "'").c_str()), 0);
 }
 
 TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
