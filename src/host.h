@@ -31,15 +31,21 @@ class SourceFile : public Reader {
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
     bool close() { return closehandle(handle); }
-    // After a failed open: the host's path of the file and why it failed.
+    // After a failed open: the host's path of the file and why it failed, and whether it is
+    // because there is no such file.
     const char *hostname() const { return name; }
     const char *reason() const { return why; }
+    bool missing() const { return absent; }
 
   private:
     int handle = -1;
     char name[maxhostpath] = "";
     const char *why = "";
+    bool absent = false;
 };
+
+// How a user of this host makes the listing, as a command to type.
+const char *hostlistingcommand();
 
 // The batch file, named like SourceFile's. The new file is written beside the old one under a
 // name of its own and takes the old one's place when it is closed, so that the file of that name

@@ -220,8 +220,8 @@ static Message openfailure(const char *hostname, const char *reason)
 
 int makebatch(int argc, char **argv)
 {
-    // A sole helpword (--help here) or --version answers and touches no file; among other words
-    // they are words of the command like any other.
+    // A sole /?, --help or --version answers and touches no file; among other words they are
+    // words of the command like any other.
     if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
         lines.say(text);
         return 0;
@@ -234,7 +234,10 @@ int makebatch(int argc, char **argv)
     SourceFile source;
     if (!source.open(sourcepath)) {
         lines.say("Error: Cannot open source \\velgarin.txt!\n");
-        lines.complain(openfailure(source.hostname(), source.reason()));
+        Message message = openfailure(source.hostname(), source.reason());
+        if (source.missing())
+            message << "Make the listing with: " << hostlistingcommand() << "\n";
+        lines.complain(message);
         return -2;
     }
     DestinationFile destination;
@@ -253,9 +256,15 @@ int makebatch(int argc, char **argv)
 
     lines.start(destination, command.haslinefeed());
     listing.start(source);
-    if (argc > 1 && !command.hasplaceholder())
+    if (argc == 1)
+        lines.complain(Message() << "Warning: No words given, so every line is empty: see velgarin "
+                                 << helpword << "!\n");
+    else if (!command.hasplaceholder())
         lines.complain(
             Message() << "Warning: No ALLPATHS in the command: every line is the same!\n");
+    if (const char *word = command.repeatedplaceholder())
+        lines.complain(Message() << "Warning: Only the first ALLPATHS of " << word
+                                 << " is replaced: give each path a word of its own!\n");
     bool complete = true; // every record made it into the batch file
     bool pathless = false;
     std::size_t record = 0;

@@ -21,6 +21,7 @@ bool Template::prepare(int argc, char **argv)
 {
     count = 0;
     fixedlength = slots = linefeeds = 0;
+    repeated = nullptr;
     if (argc - 1 > maxwords)
         return false;
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +44,8 @@ bool Template::prepare(int argc, char **argv)
             a.tailslash = a.tail > 0 && a.text[0] == '\\';
             fixedlength += a.head + a.tail + 1;
             ++slots;
+            if (!repeated && std::strstr(a.text, placeholdertext))
+                repeated = a.subject;
         } else if (a.fits) {
             // Nothing is put into it: the argument itself can hold what it generates.
             slashcheck(a.subject);

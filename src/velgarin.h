@@ -55,6 +55,9 @@ class Template {
     bool haslinefeed() const { return linefeeds > 0; }
     // Some argument holds the placeholder: the lines differ from one directory to the next.
     bool hasplaceholder() const { return slots > 0; }
+    // The first argument that holds the placeholder more than once, upper-cased, or nullptr: only
+    // its first is replaced.
+    const char *repeatedplaceholder() const { return repeated; }
     // The most bytes the line for a path of `pathlength` characters can take, before and after its
     // line feeds become CR LF, without the line end.
     std::size_t longestline(std::size_t pathlength) const
@@ -80,6 +83,7 @@ class Template {
     Argument arguments[maxwords];
     int count = 0;
     std::size_t fixedlength = 0, slots = 0, linefeeds = 0;
+    const char *repeated = nullptr;
 };
 
 // Where the listing's bytes come from.

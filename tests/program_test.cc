@@ -46,6 +46,7 @@ TEST_F(Program, ASoleHelpOrVersionAnswersAndTouchesNoFile)
         std::string out;
     } cases[] = {
         {"--help", "Usage: velgarin WORD...\n"},
+        {"/?", "Usage: velgarin WORD...\n"},
         {"--version", "velgarin " VELGARIN_VERSION "\n"},
     };
     for (const auto &c : cases) {
@@ -70,14 +71,24 @@ TEST_F(Program, SampleListing)
     EXPECT_EQ(r.status, 2);
 }
 
-TEST_F(Program, MissingListingLeavesTheBatchFileAlone)
+TEST_F(Program, MissingListingLeavesTheBatchFileAloneAndTellsHowToMakeOne)
 {
     writefile(at("velgarin.bat"), "OLD\r\n");
-    const Result r = run({"del", "ALLPATHS"});
-    EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
-    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.txt") + ": no such file!\n");
-    EXPECT_EQ(r.status, 254);
-    EXPECT_EQ(batch(), "OLD\r\n");
+    const struct {
+        Root root;
+        std::string where, make;
+    } cases[] = {
+        {Root::variable, at("velgarin.txt"), "velglist > \"$VELGARIN_ROOT/velgarin.txt\""},
+        {Root::unset, "./velgarin.txt", "velglist > velgarin.txt, run in the drive's folder"},
+    };
+    for (const auto &c : cases) {
+        const Result r = run({"del", "ALLPATHS"}, {Stdout::file, -1, c.root});
+        EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
+        EXPECT_EQ(r.err, "Error: Cannot open " + c.where +
+                             ": no such file!\nMake the listing with: " + c.make + "\n");
+        EXPECT_EQ(r.status, 254);
+        EXPECT_EQ(batch(), "OLD\r\n");
+    }
 }
 
 TEST_F(Program, FilesThatCannotBeOpened)

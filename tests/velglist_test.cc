@@ -191,9 +191,12 @@ TEST_F(Velglist, HelpVersionAndStrayWords)
 {
     Options options;
     options.program = VELGLIST_BINARY;
-    Result r = run({"--help"}, options);
-    EXPECT_EQ(r.out.rfind("Usage: velglist > velgarin.txt\n", 0), 0u) << r.out;
-    EXPECT_EQ(r.status, 0);
+    Result r;
+    for (const char *word : {"--help", "/?"}) {
+        r = run({word}, options);
+        EXPECT_EQ(r.out.rfind("Usage: velglist > velgarin.txt\n", 0), 0u) << word << r.out;
+        EXPECT_EQ(r.status, 0) << word;
+    }
     r = run({"--version"}, options);
     EXPECT_EQ(r.out, "velglist " VELGARIN_VERSION "\n");
     EXPECT_EQ(r.status, 0);

@@ -158,6 +158,7 @@ bool SourceFile::open(const char *dospath)
     unsigned error;
     const long found = attributes(dospath, error);
     if (found < 0) {
+        absent = error == 2;
         why = openerror(error);
         return false;
     }
@@ -302,6 +303,11 @@ char hostdriveletter()
     return static_cast<char>('A' + (call(0x1900).ax & 0xFF));
 }
 
+const char *hostlistingcommand()
+{
+    return "VELGLIST > \\VELGARIN.TXT";
+}
+
 // DOS paths from the root of the current drive: "\GAMES\DOOM", the root itself "".
 const char *hostroot()
 {
@@ -335,9 +341,11 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     std::memcpy(pattern + length, "\\*.*", 5);
     call(0x1A00, 0, 0, address(state));
     const Registers r = call(0x4E00, 0, hiddensystemfolder, address(pattern));
-    // No entry at all is an empty folder (the root can be one); anything else is an error.
+    // No entry at all is an empty folder (the root can be one); anything else is an error. The
+    // folder was found by the search of the one above it, so "no such path" means that DOS will
+    // not enter it, as DOSBox does with hidden and system folders on a disk image.
     if (r.carry && r.ax != 2 && r.ax != 18) {
-        reason = openerror(r.ax);
+        reason = r.ax == 3 ? "DOS found the name but would not open the folder" : openerror(r.ax);
         return false;
     }
     state[where] = r.carry ? searched : entrywaiting;

@@ -21,7 +21,7 @@ constexpr int maxwords = (maxtail + 1) / 2;
 constexpr std::size_t maxhostpath = 80;
 constexpr std::size_t maxmessage = 256;
 
-// A sole word that asks for the usage instead of naming a command.
+// The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";
 
 // velglist: what DOS keeps of a directory search (its disk transfer area and whether the first

@@ -48,6 +48,13 @@ int hostexitstatus(int result)
     return result & 0xFF;
 }
 
+const char *hostlistingcommand()
+{
+    const char *root = std::getenv("VELGARIN_ROOT");
+    return root && *root ? "velglist > \"$VELGARIN_ROOT/velgarin.txt\""
+                         : "velglist > velgarin.txt, run in the drive's folder";
+}
+
 const char *hostroot()
 {
     const char *root = std::getenv("VELGARIN_ROOT");
@@ -129,6 +136,7 @@ bool SourceFile::open(const char *dospath)
     }
     handle = ::open(name, O_RDONLY | O_CLOEXEC);
     struct stat st;
+    absent = handle < 0 && errno == ENOENT;
     if (handle < 0)
         why = openerror(errno);
     else if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode))

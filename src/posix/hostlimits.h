@@ -18,7 +18,7 @@ constexpr int maxwords = 4096;
 constexpr std::size_t maxhostpath = 4096 + 16;
 constexpr std::size_t maxmessage = maxhostpath + 256;
 
-// A sole word that asks for the usage instead of naming a command.
+// The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
 
 // velglist: what the host keeps of a folder being read, the most entries of the folders on the
