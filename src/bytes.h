@@ -24,7 +24,24 @@ inline Bytes fill(unsigned char c)
     return Bytes{} + c;
 }
 
-inline bool any(Mask m)
+// Byte tests that mark a byte with its top bit, made of subtractions and bit operations only: a
+// host without vector instructions (the DOS build) works those four bytes at a time, where it
+// would make a compare byte by byte.
+
+// Marks each byte of `x` below `c`, for `c` of at most 0x80: the subtraction sets the top bit of
+// exactly those bytes among the ones whose own top bit is clear.
+inline Bytes below(Bytes x, unsigned char c)
+{
+    return (x - fill(c)) & ~x & fill(0x80);
+}
+
+// Marks each byte of `x` that is `c`.
+inline Bytes equalto(Bytes x, unsigned char c)
+{
+    return below(x ^ fill(c), 1);
+}
+
+inline bool any(Bytes m)
 {
     std::uint64_t half[2];
     std::memcpy(half, &m, sizeof half);

@@ -127,9 +127,19 @@ static Message recordmessage(std::size_t record)
 // What a path holds that matters to the batch file.
 struct Holds {
     bool redirection = false; // <, > or |
+    // " or a control character: no DOS name holds them. A " turns a template's own redirection
+    // off in DOS shells, and a control character (ESC above all) reaches the console through the
+    // echo.
+    bool quoteorcontrol = false;
     bool percent = false;
     bool pair = false; // two adjacent backslashes
 };
+
+static bool quoteorcontrol(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '"' || u < 0x20 || u == 0x7F;
+}
 
 // Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
 // the one before, which changes nothing), and only then are they told apart. Reads up to
@@ -140,28 +150,44 @@ static Holds whatpathholds(const char *path, std::size_t length)
     if (length == 0)
         return {};
     static constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    Mask marked{};
+    Bytes marked{};
     for (std::size_t i = 0;; i += 16) {
         if (i + 16 > length && length >= 16)
             i = length - 16;
         const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
-        marked |= (x == fill('<')) | (x == fill('>')) | (x == fill('|')) | (x == fill('%')) |
-                  ((x == fill('\\')) & (next == fill('\\')));
+        marked |= equalto(x, '<') | equalto(x, '>') | equalto(x, '|') | equalto(x, '%') |
+                  equalto(x, '"') | below(x, 0x20) | equalto(x, 0x7F) |
+                  (equalto(x, '\\') & equalto(next, '\\'));
         if (i + 16 >= length)
             break;
     }
+    // Past a short path lie whitespace or a zero byte, control bytes all: unmasked, they would send
+    // every short path to the exact look.
     if (length < 16)
-        marked &= lanes < fill(static_cast<unsigned char>(length));
+        marked &= below(lanes, static_cast<unsigned char>(length));
     if (!any(marked))
         return {};
     Holds holds;
     for (std::size_t i = 0; i < length; ++i) {
         const char c = path[i];
         holds.redirection |= c == '<' || c == '>' || c == '|';
+        holds.quoteorcontrol |= quoteorcontrol(c);
         holds.percent |= c == '%';
     }
     holds.pair = haspair(path, length);
     return holds;
+}
+
+// Whether the path of `length` characters (at least one) names a folder from a root: a drive
+// letter, a colon and a backslash, or a single backslash, the current drive's root. Any other path
+// makes the command act relative to the current folder or on another computer (\\SERVER\X, which
+// slashcheck would turn into \SERVER\X on the current drive), or makes it a switch (/S, -X).
+static bool fulldospath(const char *path, std::size_t length)
+{
+    if (path[0] == '\\')
+        return length == 1 || path[1] != '\\';
+    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
+    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\';
 }
 
 // Builds the line of one record for the path found in the listing; false when the record is left
@@ -178,6 +204,15 @@ static bool makeline(std::size_t record)
     }
     if (holds.redirection) {
         lines.complain(recordmessage(record) << "left out: path holds <, > or |!\n");
+        return false;
+    }
+    if (holds.quoteorcontrol) {
+        lines.complain(recordmessage(record)
+                       << "left out: path holds \" or a control character!\n");
+        return false;
+    }
+    if (!fulldospath(listing.path(), pathlength)) {
+        lines.complain(recordmessage(record) << "left out: not a full DOS path!\n");
         return false;
     }
     copyshort(pathuwant, listing.path(), pathlength);

@@ -469,8 +469,8 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
 
 TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
 {
-    const std::string listing = "Directory C:\\DOS Directory $(touch${IFS}PWNED)\r\n";
-    const std::string lines = "CD C:\\DOS \r\nCD $(touch${IFS}PWNED) \r\n";
+    const std::string listing = "Directory C:\\DOS Directory C:\\$(touch${IFS}PWNED)\r\n";
+    const std::string lines = "CD C:\\DOS \r\nCD C:\\$(touch${IFS}PWNED) \r\n";
     const std::string outside = files + "/profile";
     struct Case {
         const char *name;

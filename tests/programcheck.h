@@ -58,7 +58,7 @@ inline std::string expectedlines(int count)
 }
 
 struct Golden {
-    const char *name;
+    std::string name;
     std::string listing;
     std::vector<std::string> args;
     std::string bat, out, err;
@@ -76,7 +76,18 @@ inline std::vector<Golden> goldencases()
     const std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
     const std::string noplaceholder =
         "Warning: No ALLPATHS in the command: every line is the same!\n";
-    return {
+    // A record for every control byte that can reach a path: not 0x09 to 0x0D, which end a token,
+    // nor Ctrl-Z, which ends the listing, nor the zero byte, which ends what a token holds.
+    std::string controls, controlerrors;
+    std::size_t record = 0;
+    for (int c = 1; c <= 0x7f; c = c == 0x1f ? 0x7f : c + 1) {
+        if ((c >= '\t' && c <= '\r') || c == 0x1a)
+            continue;
+        controls += "Directory C:\\A"s + static_cast<char>(c) + "B\r\n";
+        controlerrors += "Error: Record " + std::to_string(++record) +
+                         " left out: path holds \" or a control character!\n";
+    }
+    std::vector<Golden> cases = {
         {"empty listing", "", delargs, "", "", norecords, 2},
         {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", norecords, 2},
         {"what a DOS without the disk check leaves", "Illegal command: CHKDSK.\r\n", delargs, "",
@@ -112,10 +123,10 @@ inline std::vector<Golden> goldencases()
         {"keyword as path",
          "Directory Directory Directory C:\\A",
          {"echo", "ALLPATHS"},
-         "ECHO Directory \r\nECHO C:\\A \r\n",
-         "ECHO Directory \nECHO C:\\A \n",
-         "",
-         2},
+         "ECHO C:\\A \r\n",
+         "ECHO C:\\A \n",
+         "Error: Record 1 left out: not a full DOS path!\n",
+         1},
         {"path with a space",
          "Directory C:\\MY DIR\r\n",
          {"dir", "ALLPATHS"},
@@ -206,7 +217,83 @@ inline std::vector<Golden> goldencases()
          "CD C:\\DOS\nDIR \n",
          "",
          2},
+        {"every control byte that can reach a path leaves its record out",
+         controls + "Directory C:\\DOS\r\n",
+         {"cd", "ALLPATHS"},
+         "CD C:\\DOS \r\n",
+         "CD C:\\DOS \n",
+         controlerrors,
+         1},
     };
+    // Paths a command may and may not be given, each the one record of its listing: a path that
+    // is kept gives its line, one that is left out its message.
+    const char *const quote = "path holds \" or a control character";
+    const char *const notfull = "not a full DOS path";
+    std::vector<std::pair<std::string, const char *>> paths = {
+        {"\\", nullptr}, // the current drive's root
+        {"\\DOS", nullptr},
+        {"c:\\dos", nullptr},
+        {"A:\\", nullptr},
+        {"z:\\X", nullptr},
+        {"C:\\CAF\x82\xff", nullptr},
+        {"C:\\100%\\\x82\xff", nullptr}, // and the exact look
+        // What follows a zero byte is not part of the path.
+        {"C:\\ABCDEFGHIJKL\0\""s, nullptr},
+        {"C:\\ABCDEFGHIJKLM\0\x1b"s, nullptr},
+        {"is", notfull}, // Directory is ... in a disk check's own messages
+        {"/S", notfull},
+        {"-X", notfull},
+        {"\\\\SERVER\\X", notfull},
+        {"\\\\", notfull},
+        {"C:", notfull},
+        {"C:DOS", notfull},
+        {"DOS", notfull},
+        {"DOS\\GAMES", notfull},
+        {".\\X", notfull},
+        {"..\\X", notfull},
+        {"C\\X", notfull},
+        {"CC:\\X", notfull},
+        {":\\X", notfull},
+        {"1:\\X", notfull},
+        {"@:\\X", notfull},
+        {"[:\\X", notfull},
+        {"`:\\X", notfull},
+        {"{:\\X", notfull},
+        {"C:\\A\"B", quote},
+        {"\"C:\\A\"", quote},
+        {"\"X", quote},
+        {"C:\\A>\"B", "path holds <, > or |"},
+    };
+    // The bytes a path is left out for, where the sixteen-byte looks meet: at 14 of a path of 15
+    // (the last lane that counts in a short path), at 15 (the end of the first look), at 16 and
+    // 17 (in the next look, which in a path of 17 or 18 is the last and overlaps the first); each
+    // as the path's last byte and inside a path of 40.
+    for (const char c : {'"', '\x1b', '\x7f', '<'})
+        for (const std::size_t at : {14, 15, 16, 17})
+            for (const std::size_t length : {at + 1, std::size_t{40}}) {
+                std::string path = "C:\\" + std::string(length - 3, 'A');
+                path[at] = c;
+                paths.push_back({path, c == '<' ? "path holds <, > or |" : quote});
+            }
+    for (const auto &[token, why] : paths) {
+        const std::string path = token.substr(0, token.find('\0'));
+        std::string name = "the path ";
+        for (const char c : path) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            name += u >= 0x20 && u < 0x7f ? std::string(1, c) : "<" + std::to_string(u) + ">";
+        }
+        std::string bat = why ? "" : "CD " + path + " \r\n";
+        for (std::size_t at = 0; (at = bat.find('%', at)) != std::string::npos; at += 2)
+            bat.insert(at, "%");
+        cases.push_back({name + (why ? " is left out" : " is kept"),
+                         "Directory " + token + "\r\n",
+                         {"cd", "ALLPATHS"},
+                         bat,
+                         withoutcr(bat),
+                         why ? "Error: Record 1 left out: "s + why + "!\n" : "",
+                         why ? 1 : 2});
+    }
+    return cases;
 }
 
 } // namespace programcheck
