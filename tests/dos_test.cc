@@ -1,7 +1,10 @@
 // Runs velgarin.com in DOS itself (DOSBox, headless, with a 386 that refuses later instructions):
 // the golden cases that a DOS command line can express, the open failures, /? and a listing of
-// megabytes, each compared with what the host's build gives. Each case has a drive of its own;
-// the console goes to a file, ERRORLEVEL is written down by the batch file that runs the cases.
+// megabytes, each compared with what the host's build gives, and the batch file's fate on full
+// disks, FAT images and files the host keeps read-only. Each case has a drive of its own; the
+// console goes to a file, ERRORLEVEL is written down by the batch file that runs the cases.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,19 +24,80 @@ namespace {
 
 using namespace programcheck;
 
+enum class Drive {
+    folder, // a host folder, mounted as it is
+    floppy, // a 1.44 MB FAT image made of the folder's files, as DOS itself keeps them
+    tmpfs,  // a host folder on a small file system of its own, which can be filled
+};
+
 struct Case {
     std::string name;
     std::string listing; // no listing at all when `nolisting`
     std::vector<std::string> args;
     std::function<void(const std::string &)> prepare = nullptr; // given the drive's folder
     bool nolisting = false;
+    Drive drive = Drive::folder;
+    long room = -1; // on a floppy or a tmpfs: bytes left free, the rest filled before the run
+    std::string attrib = ""; // on a floppy: attributes given, as mattrib's words ("+r ::/NAME")
 };
 
 struct Outcome {
     std::string bat, out;
     bool hasbat = false;
     int status = -1;
+    std::string attributes; // on a floppy: VELGARIN.BAT's attribute letters, as mattrib shows them
 };
+
+// Runs a shell command; its standard output.
+std::string capture(const std::string &command)
+{
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool shell(const std::string &command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+// The shell for the FAT tools, which Debian keeps in sbin, and mtools, which need not know the
+// image's kind.
+const std::string fattools = "export PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1; ";
+
+bool fat(const std::string &command)
+{
+    return shell(fattools + command);
+}
+
+bool hasfattools()
+{
+    return fat("for t in mkfs.fat fsck.fat mcopy mdir mattrib; do command -v $t >/dev/null || "
+               "exit 1; done");
+}
+
+long freebytes(const std::string &folder)
+{
+    struct statvfs fs;
+    return statvfs(folder.c_str(), &fs) == 0 ? static_cast<long>(fs.f_bavail * fs.f_frsize) : -1;
+}
+
+// The letters mattrib gives a file of a floppy, "" for none or no such file.
+std::string floppyattributes(const std::string &image, const std::string &name)
+{
+    const std::string line =
+        capture(fattools + "mattrib -i '" + image + "' ::/" + name + " 2>/dev/null");
+    std::string letters;
+    for (char c : line.substr(0, line.find("::/")))
+        if (c != ' ')
+            letters += c;
+    return letters;
+}
 
 // The words as a line of a DOS batch file gives them to the program: % doubled for the batch
 // file, words with a space quoted. Empty when DOS cannot pass them: a quote, a line feed or a
@@ -73,13 +138,52 @@ class Dos : public ::testing::Test {
     }
     void TearDown() override
     {
+        for (const std::string &m : mounted)
+            EXPECT_TRUE(shell("umount '" + m + "'")) << m;
         if (!work.empty()) {
             EXPECT_EQ(std::system(("rm -rf '" + work + "'").c_str()), 0);
         }
     }
 
-    // Runs the cases in DOSBox, up to 22 a session (drives D: to Y:); velgarin.com is on C:.
-    std::vector<Outcome> run(const std::vector<Case> &cases)
+    // Makes `drive`.img of the files in the folder `drive`, with the attributes `attrib` and
+    // `room` bytes free; false when it cannot.
+    bool makefloppy(const std::string &drive, const std::string &attrib, long room)
+    {
+        const std::string image = "'" + drive + ".img'";
+        if (!fat("mkfs.fat -C " + image + " 1440 >/dev/null && mcopy -i " + image + " '" + drive +
+                 "'/* ::/") ||
+            (!attrib.empty() && !fat("mattrib -i " + image + " " + attrib)))
+            return false;
+        if (room < 0)
+            return true;
+        std::string free = capture(fattools + "mdir -i " + image + " ::/ | grep 'bytes free'");
+        free.erase(std::remove_if(free.begin(), free.end(), [](char c) { return !isdigit(c); }),
+                   free.end());
+        const std::string filler = work + "/FILL.DAT";
+        writefile(filler, std::string(std::stol("0" + free) - room, '\0'));
+        return fat("mcopy -i " + image + " '" + filler + "' ::/ && rm '" + filler + "'");
+    }
+
+    // Mounts a small tmpfs on the folder `drive`; false when it cannot (only root may).
+    bool maketmpfs(const std::string &drive)
+    {
+        if (!shell("mount -t tmpfs -o size=256k,mode=0755 tmpfs '" + drive + "' 2>/dev/null"))
+            return false;
+        mounted.push_back(drive);
+        return true;
+    }
+
+    // Fills the tmpfs `drive` up to `room` bytes free.
+    void fill(const std::string &drive, long room)
+    {
+        writefile(drive + "/FILL.DAT", std::string(freebytes(drive) - room, '\0'));
+        EXPECT_EQ(freebytes(drive), room) << drive;
+    }
+
+    // Runs the cases in DOSBox, up to 22 a session (drives D: to Y:); velgarin.com is on C:. As a
+    // plain user, DOSBox runs as one who cannot override a file's permissions. Nothing is run, and
+    // `skipped` says why, when a drive cannot be made.
+    std::vector<Outcome> run(const std::vector<Case> &cases, bool plainuser = false)
     {
         std::vector<Outcome> outcomes;
         for (std::size_t first = 0; first < cases.size(); first += 22) {
@@ -94,11 +198,23 @@ class Dos : public ::testing::Test {
                 const char letter = static_cast<char>('D' + i);
                 const std::string drive = work + "/" + letter;
                 mkdir(drive.c_str(), 0755);
+                if (k.drive == Drive::tmpfs && !maketmpfs(drive)) {
+                    skipped = "a tmpfs cannot be mounted here (only root may)";
+                    return {};
+                }
                 if (!k.nolisting)
                     writefile(drive + "/VELGARIN.TXT", k.listing);
                 if (k.prepare)
                     k.prepare(drive);
-                mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
+                if (k.drive == Drive::tmpfs && k.room >= 0)
+                    fill(drive, k.room);
+                if (k.drive == Drive::floppy) {
+                    EXPECT_TRUE(makefloppy(drive, k.attrib, k.room)) << k.name;
+                    mounts +=
+                        "IMGMOUNT " + std::string(1, letter) + " \"" + drive + ".img\" -t floppy\n";
+                } else {
+                    mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
+                }
                 const std::string out = "C:\\OUT\\" + std::string(1, letter);
                 batch += std::string(1, letter) + ":\r\nC:\\VELGARIN.COM" + dosline(k.args) +
                          " > " + out + ".OUT\r\n";
@@ -116,15 +232,30 @@ class Dos : public ::testing::Test {
                                              "[autoexec]\nMOUNT C \"" +
                                                  c + "\"\n" + mounts +
                                                  "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
+            // Root may write any host file: the plain user is nobody, and owns the drives.
+            const bool asnobody = plainuser && geteuid() == 0;
+            if (asnobody) {
+                EXPECT_TRUE(shell("chown -R 65534:65534 '" + work + "'"));
+            }
             const std::string command =
                 "cd '" + work + "' && HOME='" + work +
-                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 "
+                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
+                (asnobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
                 "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
             EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
             for (std::size_t i = 0; i < count; ++i) {
                 const char letter = static_cast<char>('D' + i);
                 const std::string drive = work + "/" + letter;
                 Outcome o;
+                if (cases[first + i].drive == Drive::floppy) {
+                    // The image must be whole, and its files are looked at on the host.
+                    const std::string image = drive + ".img";
+                    EXPECT_TRUE(fat("fsck.fat -n '" + image + "' >/dev/null"))
+                        << cases[first + i].name << ": the FAT image is damaged";
+                    o.attributes = floppyattributes(image, "VELGARIN.BAT");
+                    EXPECT_TRUE(fat("rm -rf '" + drive + "' && mkdir '" + drive +
+                                    "' && mcopy -s -i '" + image + "' '::/*' '" + drive + "'"));
+                }
                 o.hasbat = exists(drive + "/VELGARIN.BAT");
                 o.bat = readfile(drive + "/VELGARIN.BAT");
                 o.out = readfile(c + "/OUT/" + letter + ".OUT");
@@ -133,11 +264,15 @@ class Dos : public ::testing::Test {
                         o.status = status;
                 outcomes.push_back(o);
             }
+            for (; !mounted.empty(); mounted.pop_back())
+                EXPECT_TRUE(shell("umount '" + mounted.back() + "'"));
         }
         return outcomes;
     }
 
     std::string work;
+    std::vector<std::string> mounted; // tmpfs drives, unmounted when the session is done
+    std::string skipped;              // why run() ran nothing
 };
 
 // The console's line ends in DOS.
@@ -221,6 +356,139 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
     EXPECT_EQ(o[4].status, 2);
     EXPECT_EQ(o[4].bat, "CD C:\\DOS \r\n");
     EXPECT_FALSE(exists(work + "/H/VELGARIN.TMP"));
+}
+
+// A batch file as a failure shows it: its size and its end.
+std::string brief(const std::string &bat)
+{
+    return std::to_string(bat.size()) + " bytes ending \"" +
+           bat.substr(bat.size() - std::min<std::size_t>(bat.size(), 24)) + "\"";
+}
+
+// A batch file of some 6 KB on a drive with 4 KB free, and one of a few lines on a full one.
+const std::string biglisting = manyrecords(300), smalllisting = manyrecords(10);
+const std::vector<std::string> del = {"del", "ALLPATHS\\*.BAK"};
+
+void oldbatchfile(const std::string &d)
+{
+    writefile(d + "/VELGARIN.BAT", "OLD\r\n");
+}
+
+void staletemporaryfile(const std::string &d)
+{
+    writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n");
+}
+
+// DOSBox's FAT driver reports a full disk as a short write. It sets no attributes (int 21h 4301h
+// only looks the file up) and deletes a read-only file, and a file created over an old one keeps
+// the old one's attributes and clusters.
+TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
+{
+    if (!hasfattools())
+        GTEST_SKIP() << "mtools or dosfstools are not installed";
+    const std::vector<Case> cases = {
+        {"full, with an old batch file", biglisting, del, oldbatchfile, false, Drive::floppy, 4096},
+        {"full, without one", biglisting, del, nullptr, false, Drive::floppy, 4096},
+        {"a stale read-only, hidden system temporary file",
+         "Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         staletemporaryfile,
+         false,
+         Drive::floppy,
+         -1,
+         "+r +h +s ::/VELGARIN.TMP"},
+        {"a batch file with the read-only attribute",
+         "Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         oldbatchfile,
+         false,
+         Drive::floppy,
+         -1,
+         "+r ::/VELGARIN.BAT"},
+    };
+    const std::vector<Outcome> o = run(cases);
+    ASSERT_EQ(o.size(), cases.size());
+    for (std::size_t i : {0, 1}) {
+        EXPECT_EQ(o[i].status, 1) << cases[i].name;
+        EXPECT_TRUE(o[i].out == withcrlf(withoutcr(expectedlines(300)))) << cases[i].name;
+        EXPECT_FALSE(exists(work + "/" + static_cast<char>('D' + i) + "/VELGARIN.TMP"))
+            << cases[i].name;
+    }
+    EXPECT_TRUE(o[0].bat == "OLD\r\n") << "the old batch file is now " << brief(o[0].bat);
+    EXPECT_FALSE(o[1].hasbat) << "a batch file appeared: " << brief(o[1].bat);
+
+    EXPECT_EQ(o[2].status, 2);
+    EXPECT_EQ(o[2].bat, "CD C:\\DOS \r\n");
+    EXPECT_EQ(o[2].attributes.find_first_of("RHS"), std::string::npos)
+        << "the batch file took over the stale file's attributes " << o[2].attributes;
+    EXPECT_FALSE(exists(work + "/F/VELGARIN.TMP"));
+
+    EXPECT_EQ(o[3].status, 254);
+    EXPECT_EQ(o[3].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+    EXPECT_EQ(o[3].bat, "OLD\r\n");
+    EXPECT_NE(o[3].attributes.find('R'), std::string::npos);
+}
+
+// On a folder drive DOSBox writes through a buffer of the host's C library: a full host disk is
+// reported as a short write only where a write sends the buffer out, and not at all for what is
+// left in the buffer at the close.
+TEST_F(Dos, OnAFullHostFolderTheOldBatchFileStays)
+{
+    const std::vector<Case> cases = {
+        {"4 KB free, a longer batch file", biglisting, del, oldbatchfile, false, Drive::tmpfs,
+         4096},
+        {"full, a batch file that fits the buffer", smalllisting, del, oldbatchfile, false,
+         Drive::tmpfs, 0},
+        {"full, without a batch file", smalllisting, del, nullptr, false, Drive::tmpfs, 0},
+    };
+    const std::vector<Outcome> o = run(cases);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+    ASSERT_EQ(o.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(o[i].status, 1) << cases[i].name;
+        EXPECT_EQ(o[i].hasbat, cases[i].prepare != nullptr) << cases[i].name;
+        EXPECT_TRUE(o[i].bat == (o[i].hasbat ? "OLD\r\n" : ""))
+            << cases[i].name << ": the batch file is " << brief(o[i].bat);
+    }
+}
+
+// DOSBox shows a host file without write permission as writable, and would delete it and rename
+// over it with the folder's permission alone; it refuses to open it for writing.
+TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
+{
+    if (geteuid() == 0 && !shell("command -v setpriv >/dev/null"))
+        GTEST_SKIP() << "setpriv is not installed: DOSBox would run as root";
+    const std::vector<Case> cases = {
+        {"a read-only batch file",
+         "Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         [](const std::string &d) {
+             oldbatchfile(d);
+             chmod((d + "/VELGARIN.BAT").c_str(), 0444);
+         }},
+        {"a read-only stale temporary file",
+         "Directory C:\\DOS",
+         {"cd", "ALLPATHS"},
+         [](const std::string &d) {
+             staletemporaryfile(d);
+             chmod((d + "/VELGARIN.TMP").c_str(), 0444);
+         }},
+    };
+    const std::vector<Outcome> o = run(cases, true);
+    ASSERT_EQ(o.size(), cases.size());
+    struct stat st;
+    EXPECT_EQ(o[0].status, 254);
+    EXPECT_EQ(o[0].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+    EXPECT_EQ(o[0].bat, "OLD\r\n");
+    EXPECT_TRUE(stat((work + "/D/VELGARIN.BAT").c_str(), &st) == 0 && (st.st_mode & 07777) == 0444);
+    EXPECT_FALSE(exists(work + "/D/VELGARIN.TMP"));
+
+    EXPECT_EQ(o[1].status, 2);
+    EXPECT_EQ(o[1].bat, "CD C:\\DOS \r\n");
+    EXPECT_TRUE(stat((work + "/E/VELGARIN.BAT").c_str(), &st) == 0 && (st.st_mode & 0200))
+        << "the batch file took over the stale file's permission";
+    EXPECT_FALSE(exists(work + "/E/VELGARIN.TMP"));
 }
 
 } // namespace

@@ -204,7 +204,7 @@ bool removefile(const char *path)
 
 // DOS runs one program at a time, so no other run can be writing the file. Whatever a stopped run
 // left under the temporary name is deleted, never written over: a file created over an old one
-// may keep what DOS keeps of it.
+// may keep what DOS keeps of it (DOSBox's FAT driver keeps its attributes and loses its clusters).
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
     if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
@@ -238,6 +238,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         return fail(temporary, openerror(r.ax));
     handle = static_cast<int>(r.ax);
     failed = false;
+    written = 0;
     return Opened::ok;
 }
 
@@ -245,7 +246,18 @@ bool DestinationFile::write(const char *data, std::size_t size)
 {
     if (!failed && !writehandle(static_cast<unsigned>(handle), data, size))
         failed = true;
+    written += size;
     return !failed;
+}
+
+// An emulator may take a folder drive's writes into a buffer of its host's, report them done, and
+// lose them when the buffer goes out at the close, which reports nothing (DOSBox on a full host
+// disk). A seek to the end sends the buffer out first, and the end it finds is where the file
+// really ends.
+static bool kepteverything(unsigned handle, unsigned long written)
+{
+    const Registers r = call(0x4202, handle);
+    return !r.carry && (static_cast<unsigned long>(r.dx) << 16 | r.ax) == written;
 }
 
 void DestinationFile::discard()
@@ -262,6 +274,8 @@ bool DestinationFile::close()
         return true;
     faulty = temporary;
     why = "";
+    if (!failed && !kepteverything(static_cast<unsigned>(handle), written))
+        failed = true;
     if (!closehandle(handle) || failed) {
         discard();
         return false;
