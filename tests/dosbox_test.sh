@@ -200,6 +200,61 @@ EOF
   present long/LongDirectoryName/F.BAK.TXT
 fi
 
+# A redirection in the template goes into every batch line, from the host's velgarin and from DOS's.
+mkdir -p "$work/redirect/GAMES"
+printf 'Directory C:\\\r\nDirectory C:\\GAMES\r\n' >"$work/redirect/velgarin.txt"
+generate redirect echo ALLPATHS '>>' '\HOST.LOG'
+if [ -n "$velgarincom" ]; then
+  cp "$velgarincom" "$work/redirect/VELGARIN.COM"
+  rundos redirect 'CALL \VELGARIN.BAT' 'VELGARIN ECHO ALLPATHS ">>" \DOS.LOG > ECHO.TXT'
+else
+  rundos redirect
+fi
+for log in HOST.LOG ${velgarincom:+DOS.LOG}; do
+  [ "$(tr -d '\r ' <"$work/redirect/$log")" = "$(printf 'C:\\\nC:\\GAMES')" ] ||
+    fail "the batch lines did not append to $log: $(cat -A "$work/redirect/$log" 2>&1)"
+done
+
+# A sole /?, --help or --version is answered in DOS by both programs and writes no batch file.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
+  mkdir -p "$work/help"
+  cp "$velgarincom" "$work/help/VELGARIN.COM"
+  cp "$velglistcom" "$work/help/VELGLIST.COM"
+  printf 'Directory C:\\\r\n' >"$work/help/VELGARIN.TXT"
+  rundos help 'VELGARIN --help > GH.TXT' 'VELGARIN --version > GV.TXT' 'VELGLIST --help > LH.TXT' \
+    'VELGLIST /? > LQ.TXT' 'VELGLIST --version > LV.TXT'
+  absent help/VELGARIN.BAT
+  for f in GH LH LQ; do
+    grep -q '^Usage: VEL' "$work/help/$f.TXT" || fail "$f.TXT holds no usage: $(cat "$work/help/$f.TXT")"
+  done
+  grep -q '^velgarin [0-9]' "$work/help/GV.TXT" || fail "VELGARIN --version: $(cat "$work/help/GV.TXT")"
+  grep -q '^velglist [0-9]' "$work/help/LV.TXT" || fail "VELGLIST --version: $(cat "$work/help/LV.TXT")"
+fi
+
+# The README's disk image: a partitioned FAT16 image that DOSBox mounts, listed and cleaned inside,
+# read back with mtools.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/null 2>&1 &&
+  command -v mkfs.fat >/dev/null 2>&1 && command -v mcopy >/dev/null 2>&1; then
+  mkdir -p "$work/image"
+  image=$work/image/DRIVE.IMG
+  truncate -s $((512 * 63 * 16 * 32)) "$image"
+  echo 'start=63, type=6' | sfdisk -q "$image"
+  mkfs.fat -F 16 --offset 63 -h 63 "$image" $(((32 * 16 * 63 - 63) / 2)) >/dev/null
+  echo x >"$work/image/x"
+  mmd -i "$image@@32256" ::/GAMES ::/GAMES/DOOM
+  for f in ROOT.BAK GAMES/A.BAK GAMES/KEEP.TXT GAMES/DOOM/B.BAK; do
+    mcopy -i "$image@@32256" "$work/image/x" "::/$f"
+  done
+  cp "$velgarincom" "$work/image/VELGARIN.COM"
+  cp "$velglistcom" "$work/image/VELGLIST.COM"
+  rundos image 'IMGMOUNT D C:\DRIVE.IMG -t hdd -fs fat -size 512,63,16,32' D: \
+    'C:\VELGLIST > \VELGARIN.TXT' 'C:\VELGARIN DEL ALLPATHS\*.BAK > C:\ECHO.TXT' \
+    'CALL \VELGARIN.BAT > C:\VELGARIN.LOG' C:
+  left=$(mdir -i "$image@@32256" -/ -b ::/ | tr -d '\r' | sort | tr '\n' ' ')
+  [ "$left" = "::/GAMES/ ::/GAMES/DOOM/ ::/GAMES/KEEP.TXT ::/VELGARIN.BAT ::/VELGARIN.TXT " ] ||
+    fail "the image holds: $left"
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1
