@@ -29,6 +29,32 @@ static bool devicename(const char *name)
     return false;
 }
 
+static const char emptyname[] = "an empty name";
+static const char nameofdevice[] = "the name of a DOS device";
+
+// Whether an emulator shows a name whynotdosname refuses for `why` by a short name it makes up:
+// all of them, but for a device's name, which DOS never shortens (it finds the device), and an
+// empty one, which no host gives.
+static bool madeshortfor(const char *why)
+{
+    return why != nameofdevice && why != emptyname;
+}
+
+// Whether the DOS name `name` has the form of the short names DOSBox makes up for names DOS cannot
+// hold: the base name ends in a tilde and a number from 1 without a leading zero (PROGRA~1,
+// MYDOCS~12), before any extension. What stands before the tilde is the start of the long name,
+// so it may be short, empty or hold a tilde itself (QQ~1~2).
+static bool shortnameform(const char *name)
+{
+    const char *end = std::strchr(name, '.');
+    if (!end)
+        end = name + std::strlen(name);
+    const char *digits = end;
+    while (digits > name && digits[-1] >= '0' && digits[-1] <= '9')
+        --digits;
+    return digits < end && *digits != '0' && digits > name && digits[-1] == '~';
+}
+
 const char *whynotdosname(const char *name, bool codepage)
 {
     if (name[0] == '.')
@@ -47,22 +73,29 @@ const char *whynotdosname(const char *name, bool codepage)
             ++(dots ? extension : base);
     }
     if (base == 0)
-        return "an empty name";
+        return emptyname;
     if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
         return "not an 8.3 DOS name";
     if (devicename(name))
-        return "the name of a DOS device";
+        return nameofdevice;
     return nullptr;
 }
 
 namespace {
 
-// An entry DOS shows as it is: its host name (at most 12 characters), whether it is a folder, and
-// whether DOS shows it as this entry (not when another name differs from it only in case).
+// Whether DOS shows an entry by its name, and if not, why not.
+enum class Shown : unsigned char {
+    yes,
+    twin,      // another name differs from it only in case
+    givenaway, // an emulator may show another entry by its name, and it by another
+};
+
+// An entry whose name is a DOS name: its host name (at most 12 characters), whether it is a
+// folder, and whether DOS shows it as this entry.
 struct Entry {
     char name[13];
     bool folder;
-    bool shown;
+    Shown shown;
 };
 
 // How the names of `a` and `b` compare as DOS shows them: below, at or above 0.
@@ -180,9 +213,14 @@ bool Walk::list()
     const std::size_t first = held;
     const char *name, *stopped = nullptr;
     FolderReader::Kind kind;
+    bool shortened = false; // an emulator makes up a short name for some entry here
     while (folder.next(name, kind, stopped)) {
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
-            kind == FolderReader::Kind::other)
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const char *why = whynotdosname(name, hostnamesincodepage);
+        // An emulator shows links and devices too, by names it may make up.
+        shortened = shortened || (why && madeshortfor(why));
+        if (kind == FolderReader::Kind::other)
             continue;
         if (kind == FolderReader::Kind::linkedfolder) {
             leaveout(name, "a symbolic link, not followed");
@@ -190,7 +228,7 @@ bool Walk::list()
         }
         const bool isfolder = kind == FolderReader::Kind::folder;
         // A file DOS would not show leaves no folder out: it goes quietly.
-        if (const char *why = whynotdosname(name, hostnamesincodepage)) {
+        if (why) {
             if (isfolder)
                 leaveout(name, why);
             continue;
@@ -202,7 +240,7 @@ bool Walk::list()
         Entry &e = entries[held++];
         std::memcpy(e.name, name, std::strlen(name) + 1); // at most 12 characters: a DOS name
         e.folder = isfolder;
-        e.shown = true;
+        e.shown = Shown::yes;
     }
     if (stopped)
         leaveout("", stopped);
@@ -210,11 +248,20 @@ bool Walk::list()
     Entry *begin = entries + first, *end = entries + held;
     std::sort(begin, end, before);
     for (Entry *e = begin; e + 1 < end; ++e)
-        if (dosnameorder(e[0], e[1]) == 0)
-            e[0].shown = e[1].shown = false;
+        if (dosnameorder(e[0], e[1]) == 0) {
+            e[0].shown = e[1].shown = Shown::twin;
+            shortened = true; // DOSBox shows all of them but one by a name it makes up
+        }
+    // DOSBox makes up the short names in the order it reads the host's folder: a real PROGRA~1
+    // read after Program Files is shown as PROGRA~2, one read before it shares its name with it.
+    // Which comes first, or how another emulator numbers, velglist cannot know.
+    if (madeupshortnames && shortened)
+        for (Entry *e = begin; e != end; ++e)
+            if (e->shown == Shown::yes && shortnameform(e->name))
+                e->shown = Shown::givenaway;
     const char *separator = dos.length == 3 ? "" : "\\";
     for (const Entry *e = begin; e != end; ++e)
-        if (!e->folder && e->shown) {
+        if (!e->folder && e->shown == Shown::yes) {
             write("      ");
             write(dos.text);
             write(separator);
@@ -225,8 +272,9 @@ bool Walk::list()
     for (Entry *e = begin; e != end; ++e) {
         if (!e->folder)
             continue;
-        if (!e->shown) {
-            leaveout(e->name, "another name differs from it only in case");
+        if (e->shown != Shown::yes) {
+            leaveout(e->name, e->shown == Shown::twin ? "another name differs from it only in case"
+                                                      : "a name DOSBox may give to another entry");
             continue;
         }
         const char joint[2] = {hostseparator, '\0'};

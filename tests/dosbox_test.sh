@@ -125,6 +125,43 @@ present make/GAMES/OLD
 present make/WORK/OLD
 absent make/TOOLS/OLD
 
+# A host folder really named PROGRA~1 beside Program Files: DOSBox makes up PROGRA~1 for the long
+# name too, numbering in the order it reads the host's folder, so the real one is shown as PROGRA~2
+# or shares its name. The host's velglist leaves it out, and the batch file touches neither. In DOS
+# the names are DOS's own: velglist.com lists LONGNA~1 beside a name DOS would not allow.
+maketree alias <<'EOF'
+PROGRA~1/B.BAK
+Program Files/A.BAK
+MYDOCS~1/D.BAK
+my docs/C.BAK
+DOS/E.BAK
+OWN/Long Name/F.TXT
+OWN/A+B/
+EOF
+status=0
+VELGARIN_ROOT=$work/alias "$velglist" >"$work/alias.txt" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "velglist exited with $status for the tree with made-up names"
+! grep -q '~' "$work/alias.txt" || fail "the host listing names a made-up name: $(grep '~' "$work/alias.txt")"
+mv "$work/alias.txt" "$work/alias/velgarin.txt"
+generate alias del 'ALLPATHS\*.BAK'
+if [ -n "$velglistcom" ]; then
+  cp "$velglistcom" "$work/alias/VELGLIST.COM"
+  mkdir "$work/alias/OUT"
+  rundos alias 'VELGLIST > \OUT\LIST.TXT'
+  # DOS itself does not know the real PROGRA~1 by that name.
+  ! grep -q 'PROGRA~1\\B\.BAK' "$work/alias/OUT/LIST.TXT" ||
+    fail "DOSBox shows PROGRA~1 as it is beside Program Files: $(cat "$work/alias/OUT/LIST.TXT")"
+  grep -q 'C:\\OWN\\LONGNA~1\\F\.TXT' "$work/alias/OUT/LIST.TXT" ||
+    fail "velglist.com left out a name DOS made: $(cat "$work/alias/OUT/LIST.TXT")"
+else
+  rundos alias
+fi
+present alias/PROGRA~1/B.BAK
+present "alias/Program Files/A.BAK"
+present alias/MYDOCS~1/D.BAK
+present "alias/my docs/C.BAK"
+absent alias/DOS/E.BAK
+
 # DOS writes the batch file too: velgarin.com, run inside DOSBox, cleans the listed directories,
 # and only those.
 if [ -n "$velgarincom" ]; then

@@ -1,6 +1,8 @@
 // Runs the real velglist on temporary trees and compares the listing, the error stream and the exit
 // status with the bytes expected; then velgarin on what it wrote.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -106,6 +108,127 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
         EXPECT_EQ(r.status, 1);
         ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
+}
+
+// The lines of `text`, sorted: messages about one folder's entries come in the host's order.
+std::vector<std::string> sortedlines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// An emulator shows a name DOS cannot hold by a short name it makes up, NAME~1, numbered in the
+// order it reads the host's folder: a real PROGRA~1 beside Program Files may be shown as PROGRA~2
+// while Program Files is PROGRA~1, so a batch file would clean the folder that was left out. Such
+// a name goes wherever its folder holds a name an emulator would shorten.
+TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
+{
+    const std::string given = "a name DOSBox may give to another entry";
+    const struct {
+        const char *name;
+        std::vector<std::string> tree;
+        std::string out;
+        std::vector<std::pair<std::string, std::string>> left; // host path, why
+    } cases[] = {
+        {"a real PROGRA~1 beside Program Files",
+         {"PROGRA~1/", "PROGRA~1/B.BAK", "Program Files/", "Program Files/A.BAK", "DOS/"},
+         "Directory C:\\\r\nDirectory C:\\DOS\r\n",
+         {{"Program Files", "a space in the name"}, {"PROGRA~1", given}}},
+        {"MYDOCS~1 made before my docs",
+         {"MYDOCS~1/", "my docs/"},
+         "Directory C:\\\r\n",
+         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}}},
+        {"my docs made before MYDOCS~1",
+         {"my docs/", "MYDOCS~1/"},
+         "Directory C:\\\r\n",
+         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}}},
+        {"GAME~1 with no long name beside it",
+         {"GAME~1/", "GAME~1/X.TXT", "Z~1.TXT"},
+         "Directory C:\\\r\n      C:\\Z~1.TXT\r\nDirectory C:\\GAME~1\r\n"
+         "      C:\\GAME~1\\X.TXT\r\n",
+         {}},
+        {"a file X~1.TXT beside a long file name goes quietly",
+         {"X~1.TXT", "long file name.txt", "A.TXT"},
+         "Directory C:\\\r\n      C:\\A.TXT\r\n",
+         {}},
+        {"only in the folder that holds the long name",
+         {"GAMES/", "GAMES/GAME~1/", "GAMES/Long Game/", "GAME~1/"},
+         "Directory C:\\\r\nDirectory C:\\GAMES\r\nDirectory C:\\GAME~1\r\n",
+         {{"GAMES/Long Game", "a space in the name"}, {"GAMES/GAME~1", given}}},
+        {"the forms of made-up names, and names of other forms",
+         {"Long Name/", "~1/", "QQ~1~2/", "AB~12.X/", "ABCDE~99/", "A~B/", "X~/", "X~0/", "X~01/",
+          "X~1A/", "X.~1/"},
+         "Directory C:\\\r\nDirectory C:\\A~B\r\nDirectory C:\\X.~1\r\n"
+         "Directory C:\\X~\r\nDirectory C:\\X~0\r\nDirectory C:\\X~01\r\n"
+         "Directory C:\\X~1A\r\n",
+         {{"Long Name", "a space in the name"},
+          {"~1", given},
+          {"QQ~1~2", given},
+          {"AB~12.X", given},
+          {"ABCDE~99", given}}},
+        // DOSBox shows one of the twins by a made-up name.
+        {"beside names that differ only in case",
+         {"x.txt", "X.TXT", "ABC~1/"},
+         "Directory C:\\\r\n",
+         {{"ABC~1", given}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.tree);
+        std::string err;
+        for (const auto &[path, why] : c.left)
+            err += "Error: Left out " + at(path) + ": " + why + "!\n";
+        const Result r = list();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(sortedlines(r.err), sortedlines(err));
+        EXPECT_EQ(r.status, c.left.empty() ? 0 : 1);
+        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
+    }
+}
+
+// The names an emulator shortens, each a file beside ABC~1 (a file goes quietly): every name DOS
+// would not show as it is, but for a device's name, which DOS finds as the device.
+TEST_F(Velglist, NamesAnEmulatorShortens)
+{
+    const struct {
+        std::string sibling;
+        bool shortened;
+    } cases[] = {
+        {"long file name.txt", true},
+        {"LONGFILENAME", true},
+        {"A.LONG", true},
+        {"A.B.C", true},
+        {"ABC.", true},
+        {".hidden", true},
+        {"A+B", true},
+        {"Caf\xc3\xa9", true},
+        {"nul", false},
+        {"Aux.txt", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sibling);
+        make({c.sibling, "ABC~1/"});
+        const Result r = list();
+        EXPECT_EQ(r.out,
+                  c.shortened ? "Directory C:\\\r\n" : "Directory C:\\\r\nDirectory C:\\ABC~1\r\n");
+        EXPECT_EQ(r.err, c.shortened ? "Error: Left out " + at("ABC~1") +
+                                           ": a name DOSBox may give to another entry!\n"
+                                     : "");
+        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
+    }
+    // A link is shown too, by a name the emulator makes up for it.
+    make({"ABC~1/"});
+    ASSERT_EQ(symlink("ABC~1", at("Long Link").c_str()), 0);
+    const Result r = list();
+    EXPECT_EQ(r.out, "Directory C:\\\r\n");
+    EXPECT_EQ(r.err, "Error: Left out " + at("Long Link") + ": a symbolic link, not followed!\n" +
+                         "Error: Left out " + at("ABC~1") +
+                         ": a name DOSBox may give to another entry!\n");
 }
 
 TEST_F(Velglist, FollowsNoSymbolicLink)

@@ -32,5 +32,7 @@ constexpr std::size_t maxentries = 2048;
 constexpr char hostseparator = '\\';
 // DOS's names are in its own code page, whose characters from 0x80 up names may hold.
 constexpr bool hostnamesincodepage = true;
+// DOS's names are its own: a name such as PROGRA~1 is the name of the entry DOS finds by it.
+constexpr bool madeupshortnames = false;
 
 #endif

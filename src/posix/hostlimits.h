@@ -29,5 +29,9 @@ constexpr char hostseparator = '/';
 // The host's names are not in a DOS code page: a byte from 0x80 up is part of a UTF-8 character,
 // which DOS and its emulators do not show as it is.
 constexpr bool hostnamesincodepage = false;
+// The host's names are not DOS's own: an emulator that mounts the drive root shows a name DOS
+// cannot hold by a short name it makes up (My Docs as MYDOCS~1), which may be the very name of
+// another entry, then shown by another name in turn.
+constexpr bool madeupshortnames = true;
 
 #endif
