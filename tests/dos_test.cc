@@ -261,11 +261,7 @@ std::string joined(const std::vector<std::string> &words)
 TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
 {
     const std::string listing = "Directory C:\\\r\nDirectory C:\\DOS\r\n";
-    const auto oldbatch = [](const std::string &d) {
-        writefile(d + "/VELGARIN.BAT", "OLD\r\n");
-        writefile(d + "/VELGARIN.TMP", "");
-        unlink((d + "/VELGARIN.TMP").c_str());
-    };
+    const auto oldbatch = [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); };
     const auto lines = [](const std::vector<std::string> &words) {
         std::vector<std::string> up;
         for (std::string w : words) {
@@ -285,6 +281,8 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
     const std::vector<std::string> fits = wordsfilling({"echo", "ALLPATHS"}, 125);
     const std::vector<std::string> full = wordsfilling({"echo", "ALLPATHS"}, 126);
     const std::vector<std::string> cut = wordsfilling({"echo"}, 180);
+    ASSERT_EQ(dosline(fits).size(), 125u);
+    ASSERT_EQ(dosline(full).size(), 126u);
     // Cut at 126 characters, its last words would be DEL ALLPATHS\*, which names every file.
     std::vector<std::string> dangerous = wordsfilling({"ECHO"}, 111);
     dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
@@ -310,10 +308,10 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         }
     }
 
-    // The shell's whole line, where it continues the tail, is the command.
-    const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 240);
+    // The shell's whole line, where it continues the tail, is the command: here the longest.
+    const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
     const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
-    ASSERT_EQ(cmdline.size(), 248u);
+    ASSERT_EQ(cmdline.size(), 254u);
     {
         const std::vector<Case> cases = {
             {"the whole line", listing, whole, oldbatch, false, true},

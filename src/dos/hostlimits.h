@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-// The command tail in the program segment prefix: at most 126 characters. A tail of 126 may be a
-// longer command that DOS cut: with room for 127 characters and the CR, a shell that cuts one
-// leaves 126, and one that sets the length byte to more than 126 to mark it leaves no CR.
+// The command tail in the program segment prefix: at most 126 characters and a CR. A tail of 126
+// (or a length above it) may be a longer command cut: a shell that cuts one leaves 126 characters,
+// and may mark the cut with a larger length. A command of exactly 126 is refused with them.
 constexpr std::size_t maxtail = 126;
 // The longest whole command line (the program's name included) taken from CMDLINE, where some
 // shells put it when the tail cannot hold it: the most that DOS's own line input (int 21h
