@@ -1,8 +1,9 @@
 // Runs velgarin.com in DOS itself (DOSBox, headless, with a 386 that refuses later instructions):
 // the golden cases that a DOS command line can express, the open failures, /? and a listing of
-// megabytes, each compared with what the host's build gives, and the batch file's fate on full
-// disks, FAT images and files the host keeps read-only. Each case has a drive of its own; the
-// console goes to a file, ERRORLEVEL is written down by the batch file that runs the cases.
+// megabytes, each compared with what the host's build gives, the batch file's fate on full disks,
+// FAT images and files the host keeps read-only, and commands longer than a command tail holds.
+// Each case has a drive of its own; the console goes to a file, ERRORLEVEL is written down by the
+// batch file that runs the cases.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -101,8 +102,8 @@ std::string floppyattributes(const std::string &image, const std::string &name)
 
 // The words as a line of a DOS batch file gives them to the program: % doubled for the batch
 // file, words with a space quoted. Empty when DOS cannot pass them: a quote, a line feed or a
-// redirection in a word, an empty word, or more than the 126 characters of a command tail.
-std::string dosline(const std::vector<std::string> &args)
+// redirection in a word, an empty word, or more than the `most` characters of a command tail.
+std::string dosline(const std::vector<std::string> &args, std::size_t most = 126)
 {
     std::string line, tail;
     for (const std::string &a : args) {
@@ -115,7 +116,7 @@ std::string dosline(const std::vector<std::string> &args)
             word.insert(at, "%");
         line += " " + word;
     }
-    return tail.size() > 126 ? "" : line;
+    return tail.size() > most ? "" : line;
 }
 
 bool hasdosbox()
@@ -183,7 +184,8 @@ class Dos : public ::testing::Test {
     // Runs the cases in DOSBox, up to 22 a session (drives D: to Y:); velgarin.com is on C:. As a
     // plain user, DOSBox runs as one who cannot override a file's permissions. Nothing is run, and
     // `skipped` says why, when a drive cannot be made.
-    std::vector<Outcome> run(const std::vector<Case> &cases, bool plainuser = false)
+    std::vector<Outcome> run(const std::vector<Case> &cases, bool plainuser = false,
+                             const std::string &cmdline = "")
     {
         std::vector<Outcome> outcomes;
         for (std::size_t first = 0; first < cases.size(); first += 22) {
@@ -216,8 +218,10 @@ class Dos : public ::testing::Test {
                     mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
                 }
                 const std::string out = "C:\\OUT\\" + std::string(1, letter);
-                batch += std::string(1, letter) + ":\r\nC:\\VELGARIN.COM" + dosline(k.args) +
-                         " > " + out + ".OUT\r\n";
+                // Words DOS cannot pass were left out before: here a command may be longer than
+                // a tail holds, to see what the program makes of it.
+                batch += std::string(1, letter) + ":\r\nC:\\VELGARIN.COM" +
+                         dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
                 // One file for each status that holds: DOSBox opens the file of a redirection
                 // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
                 for (const char *status : {"0", "1", "2", "254"})
@@ -225,13 +229,15 @@ class Dos : public ::testing::Test {
                              ".ST\r\n";
             }
             writefile(c + "/RUN.BAT", batch);
-            writefile(work + "/dosbox.conf", "[sdl]\noutput=surface\n"
-                                             "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
-                                             "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                                             "[dos]\nkeyboardlayout=none\n"
-                                             "[autoexec]\nMOUNT C \"" +
-                                                 c + "\"\n" + mounts +
-                                                 "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
+            writefile(work + "/dosbox.conf",
+                      "[sdl]\noutput=surface\n"
+                      "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
+                      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                      "[dos]\nkeyboardlayout=none\n"
+                      "[autoexec]\nMOUNT C \"" +
+                          c + "\"\n" + mounts +
+                          (cmdline.empty() ? "" : "SET CMDLINE=" + cmdline + "\n") +
+                          "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
             // Root may write any host file: the plain user is nobody, and owns the drives.
             const bool asnobody = plainuser && geteuid() == 0;
             if (asnobody) {
@@ -489,6 +495,119 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
     EXPECT_TRUE(stat((work + "/E/VELGARIN.BAT").c_str(), &st) == 0 && (st.st_mode & 0200))
         << "the batch file took over the stale file's permission";
     EXPECT_FALSE(exists(work + "/E/VELGARIN.TMP"));
+}
+
+// Words W001, W002, ... and a last one of X's, so that as a command tail (each word after a
+// space) they take `size` characters.
+std::vector<std::string> wordsfilling(std::vector<std::string> words, std::size_t size)
+{
+    std::size_t used = 0;
+    for (const std::string &w : words)
+        used += 1 + w.size();
+    for (int i = 1; used + 6 < size; ++i) {
+        words.push_back("W" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i));
+        used += 5;
+    }
+    words.push_back(std::string(size - used - 1, 'X'));
+    return words;
+}
+
+// The words a line of the batch file holds, each followed by a space.
+std::string joined(const std::vector<std::string> &words)
+{
+    std::string line;
+    for (const std::string &w : words)
+        line += w + " ";
+    return line;
+}
+
+// DOS hands a program at most 126 characters of its command line: a longer one arrives cut, and a
+// cut template can do harm of its own (DEL ALLPATHS\*.BAK cut to DEL ALLPATHS\*). A tail that
+// fills the 126 characters may have been cut and is refused, touching no file, unless CMDLINE
+// holds the whole line and continues it. DOSBox cuts every line at 126 characters and sets no
+// CMDLINE: its first shell sets it here.
+TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
+{
+    const std::string listing = "Directory C:\\\r\nDirectory C:\\DOS\r\n";
+    const auto oldbatch = [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); };
+    const auto lines = [](const std::vector<std::string> &words) {
+        std::vector<std::string> up;
+        for (std::string w : words) {
+            for (char &c : w)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            up.push_back(w);
+        }
+        std::vector<std::string> root = up, dos = up;
+        for (std::string &w : root)
+            if (w == "ALLPATHS")
+                w = "C:\\";
+        for (std::string &w : dos)
+            if (w == "ALLPATHS")
+                w = "C:\\DOS";
+        return joined(root) + "\r\n" + joined(dos) + "\r\n";
+    };
+    const std::vector<std::string> fits = wordsfilling({"echo", "ALLPATHS"}, 125);
+    const std::vector<std::string> full = wordsfilling({"echo", "ALLPATHS"}, 126);
+    const std::vector<std::string> cut = wordsfilling({"echo"}, 180);
+    ASSERT_EQ(dosline(fits).size(), 125u);
+    ASSERT_EQ(dosline(full).size(), 126u);
+    // Cut at 126 characters, its last words would be DEL ALLPATHS\*, which names every file.
+    std::vector<std::string> dangerous = wordsfilling({"ECHO"}, 111);
+    dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
+    ASSERT_EQ(dosline(dangerous, std::string::npos).substr(111), " DEL ALLPATHS\\*.BAK");
+
+    {
+        const std::vector<Case> cases = {
+            {"a tail of 125 characters", listing, fits},
+            {"a tail of 126 characters", listing, full, oldbatch},
+            {"a longer command", listing, cut, oldbatch},
+            {"a longer DEL", listing, dangerous, oldbatch},
+        };
+        const std::vector<Outcome> o = run(cases);
+        ASSERT_EQ(o.size(), cases.size());
+        EXPECT_EQ(o[0].status, 2);
+        EXPECT_EQ(o[0].bat, lines(fits));
+        for (std::size_t i = 1; i < cases.size(); ++i) {
+            EXPECT_EQ(o[i].status, 0) << cases[i].name;
+            EXPECT_EQ(o[i].bat, "OLD\r\n") << cases[i].name;
+            EXPECT_EQ(o[i].out, "") << cases[i].name;
+            EXPECT_FALSE(exists(work + "/" + static_cast<char>('D' + i) + "/VELGARIN.TMP"))
+                << cases[i].name;
+        }
+    }
+
+    // The shell's whole line, where it continues the tail, is the command: here the longest.
+    const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
+    const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
+    ASSERT_EQ(cmdline.size(), 254u);
+    {
+        const std::vector<Case> cases = {
+            {"the whole line", listing, whole, oldbatch},
+            {"another command", listing, cut, oldbatch},
+            {"a command the tail holds", listing, {"cd", "ALLPATHS"}, oldbatch},
+        };
+        const std::vector<Outcome> o = run(cases, false, cmdline);
+        ASSERT_EQ(o.size(), cases.size());
+        EXPECT_EQ(o[0].status, 2);
+        EXPECT_EQ(o[0].bat, lines(whole));
+        EXPECT_EQ(o[0].out, withcrlf(withoutcr(lines(whole))));
+        EXPECT_EQ(o[1].status, 0);
+        EXPECT_EQ(o[1].bat, "OLD\r\n");
+        EXPECT_EQ(o[2].status, 2);
+        EXPECT_EQ(o[2].bat, "CD C:\\ \r\nCD C:\\DOS \r\n");
+    }
+
+    // A whole line longer than the program takes is refused too.
+    {
+        const std::vector<std::string> longest = wordsfilling({"echo", "ALLPATHS"}, 247);
+        const std::string toolong = "VELGARIN" + dosline(longest, std::string::npos);
+        ASSERT_EQ(toolong.size(), 255u);
+        const std::vector<Outcome> o =
+            run({{"a whole line too long", listing, longest, oldbatch}}, false, toolong);
+        ASSERT_EQ(o.size(), 1u);
+        EXPECT_EQ(o[0].status, 0);
+        EXPECT_EQ(o[0].bat, "OLD\r\n");
+    }
 }
 
 } // namespace

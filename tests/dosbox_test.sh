@@ -292,6 +292,30 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/nul
     fail "the image holds: $left"
 fi
 
+# Too little memory: both programs stop before they begin, with the message on the error stream
+# (not in the listing a redirection makes) and no file touched, velglist with its failure status.
+# HOLD.COM stays resident with 600 of the 631 KB that DOSBox leaves free (mov dx, 9600h;
+# mov ax, 3100h; int 21h): DOSBox's LOADFIX would not hand on the ERRORLEVEL.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
+  maketree small <<'EOF'
+GAMES/A.BAK
+EOF
+  cp "$velgarincom" "$work/small/VELGARIN.COM"
+  cp "$velglistcom" "$work/small/VELGLIST.COM"
+  printf '\272\000\226\270\000\061\315\041' >"$work/small/HOLD.COM"
+  printf 'Directory C:\\GAMES\r\n' >"$work/small/VELGARIN.TXT"
+  rundos small HOLD 'VELGLIST > LIST.TXT' 'IF ERRORLEVEL 2 ECHO S > LSTATUS.TXT' \
+    'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 1 ECHO S > GSTATUS.TXT'
+  [ -s "$work/small/LSTATUS.TXT" ] || fail "velglist.com did not stop with ERRORLEVEL 2 for too little memory"
+  [ ! -s "$work/small/GSTATUS.TXT" ] || fail "velgarin.com did not stop with ERRORLEVEL 0 for too little memory"
+  if grep -q Error "$work/small/LIST.TXT" "$work/small/ECHO.TXT"; then
+    fail "the memory check's message went to standard output: $(cat "$work/small/LIST.TXT")"
+  fi
+  absent small/VELGARIN.BAT
+  absent small/VELGARIN.TMP
+  present small/GAMES/A.BAK
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1

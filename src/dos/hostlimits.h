@@ -5,17 +5,28 @@
 
 #include <cstddef>
 
-// The command tail in the program segment prefix: at most 126 characters.
+// The command tail in the program segment prefix: at most 126 characters and a CR. A tail of 126
+// (or a length above it) may be a longer command cut: a shell that cuts one leaves 126 characters,
+// and may mark the cut with a larger length. A command of exactly 126 is refused with them.
 constexpr std::size_t maxtail = 126;
+// The longest whole command line (the program's name included) taken from CMDLINE, where some
+// shells put it when the tail cannot hold it: the most that DOS's own line input (int 21h
+// function 0Ah, 255 bytes with the CR) reads. A longer one is refused. Each character costs the
+// segment 4 bytes (its copy, its words' text and half a word's pointer), and the check the tail's
+// words and 1 KB of code: some 2 KB in all, where a character more in maxline would cost 111.
+constexpr std::size_t maxcommand = 254;
 
 constexpr std::size_t readblock = 4 * 1024;
 constexpr std::size_t flushsize = 2 * 1024;
 // A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
 // generates at most 999 characters and a space, and the rest of the tail adds its characters,
-// a space each and a CR for each line feed: so no line can be longer than this, and no record is
-// ever left out for the length of its line.
+// a space each and a CR for each line feed: so no line of a tail's command can be longer than
+// this, and no record is ever left out for the length of its line. A longer command from CMDLINE
+// is held to it too: only with more than 14 placeholders and paths far longer than DOS's can its
+// line pass it, and the record is then left out, with a message.
 constexpr std::size_t maxline = (maxtail + 1) / 9 * 1000 + 3 * maxtail;
-// Words are separated by at least one character.
+// Words are separated by at least one character. A command from CMDLINE with more is refused:
+// each word costs the prepared template 28 bytes.
 constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;

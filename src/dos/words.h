@@ -9,8 +9,17 @@
 // backslashes are taken literally except in a run directly before a double quote, where 2n of
 // them give n and the quote switches the mode, and 2n+1 give n and a literal double quote.
 // Nothing else changes: no wildcard expansion, no change of case. The words are written to
-// `text`, which holds 2 * length + 2 bytes, each with its terminator, and `words` receives
-// pointers to them, at most `most`. Returns their number.
+// `text`, which holds length + 1 bytes (a word gives at most its characters and a terminator, and
+// each word but the first follows a separator, which gives nothing), each with its terminator,
+// and `words` receives pointers to them, at most `most`. Returns their number.
 int splitwords(const char *tail, std::size_t length, char *text, char **words, int most);
+
+// Splits `whole`, the whole command line that a shell gave beside a command tail DOS may have cut
+// (the program's name first), into `text` and `words` as splitwords does, and returns the number
+// of its words, or -1 when it cannot stand for the tail whose words are `tail`: after the name its
+// words must begin with the tail's words, the last of which the cut may have shortened, and it
+// must hold no <, > or |, which the shell may have taken as a redirection or a pipe of its own.
+int wholewords(const char *whole, std::size_t length, char *text, char **words, int most,
+               char *const *tail, int tailcount);
 
 #endif
