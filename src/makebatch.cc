@@ -292,14 +292,14 @@ int makebatch(int argc, char **argv)
     lines.start(destination, command.haslinefeed());
     listing.start(source);
     if (argc == 1)
-        lines.complain(Message() << "Warning: No words given, so every line is empty: see velgarin "
+        lines.complain(Message() << "Warning: No words: every line is empty; see velgarin "
                                  << helpword << "!\n");
     else if (!command.hasplaceholder())
         lines.complain(
             Message() << "Warning: No ALLPATHS in the command: every line is the same!\n");
     if (const char *word = command.repeatedplaceholder())
         lines.complain(Message() << "Warning: Only the first ALLPATHS of " << word
-                                 << " is replaced: give each path a word of its own!\n");
+                                 << " is replaced!\nGive each path a word of its own.\n");
     bool complete = true; // every record made it into the batch file
     bool pathless = false;
     std::size_t record = 0;

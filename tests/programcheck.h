@@ -98,7 +98,7 @@ inline std::vector<Golden> goldencases()
          {},
          "\r\n\r\n",
          "\n\n",
-         "Warning: No words given, so every line is empty: see velgarin --help!\n",
+         "Warning: No words: every line is empty; see velgarin --help!\n",
          2},
         {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
          delout, "", 2},
@@ -151,8 +151,9 @@ inline std::vector<Golden> goldencases()
          {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \r\n",
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \n",
-         "Warning: Only the first ALLPATHS of ALLPATHS.OLD\\ALLPATHS is replaced: give each path a "
-         "word of its own!\n",
+         "Warning: Only the first ALLPATHS of ALLPATHS.OLD\\ALLPATHS is replaced!\nGive each path "
+         "a "
+         "word of its own.\n",
          2},
         {"one word with ALLPATHS twice is warned about once",
          "Directory C:\\A Directory C:\\B",
@@ -161,8 +162,9 @@ inline std::vector<Golden> goldencases()
          "COPY C:\\B\\*.BAK ALLPATHS\\OLD C:\\B ALLPATHS \r\n",
          "COPY C:\\A\\*.BAK ALLPATHS\\OLD C:\\A ALLPATHS \n"
          "COPY C:\\B\\*.BAK ALLPATHS\\OLD C:\\B ALLPATHS \n",
-         "Warning: Only the first ALLPATHS of COPY ALLPATHS\\*.BAK ALLPATHS\\OLD is replaced: give "
-         "each path a word of its own!\n",
+         "Warning: Only the first ALLPATHS of COPY ALLPATHS\\*.BAK ALLPATHS\\OLD is "
+         "replaced!\nGive "
+         "each path a word of its own.\n",
          2},
         {"a FOR template keeps its %%",
          "Directory C:\\DOS",

@@ -95,13 +95,13 @@ int cutwords(const char *tail)
     const Whole whole = wholeline(line, length);
     if (whole == Whole::toolong)
         return refuse(Message() << "Error: The command is longer than " << maxcommand
-                                << " characters: nothing was done; shorten it!\n");
+                                << " characters: shorten it!\n");
     const int found = whole == Whole::found
                           ? wholewords(line, length, linetext, dosargv, linewords, words, count)
                           : -1;
     if (found < 0)
         return refuse(Message() << "Error: The command may be cut at " << maxtail
-                                << " characters: nothing was done; shorten it!\n");
+                                << " characters: shorten it!\n");
     return found;
 }
 
