@@ -1,0 +1,205 @@
+// The floor of VELGARIN.COM's run in DOS: the DOS calls of its files and nothing else. It reads
+// \VELGARIN.TXT in 4 KB blocks to the end and, for each block, makes one write of filler lines to
+// \VELGARIN.TMP and one to the console (handle 1), their sizes spread evenly over the blocks so
+// that BATCHBYTES and CONSOLEBYTES are written in all; then it replaces \VELGARIN.BAT as
+// VELGARIN.COM does (delete, then rename). It scans nothing: the sizes come from a run of
+// VELGARIN.COM on the same listing, LINES its number of lines: the filler lines are of their mean
+// length, so that the console scrolls about as often.
+// Usage: DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES
+namespace {
+
+using Size = unsigned long; // 32 bits here: enough for a listing of up to 4 GB
+
+struct Registers {
+    unsigned ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
+    bool carry = false;
+};
+
+// Calls DOS, as VELGARIN.COM does: every register it might touch counts as changed.
+Registers dos(Registers r)
+{
+    unsigned carry;
+    asm volatile("pushl %%ebp\n\t"
+                 "int $0x21\n\t"
+                 "popl %%ebp\n\t"
+                 "sbbl %%esi, %%esi"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(carry)
+                 :
+                 : "memory", "cc");
+    r.ax &= 0xFFFF;
+    r.carry = carry != 0;
+    return r;
+}
+
+unsigned address(const void *p)
+{
+    return static_cast<unsigned>(reinterpret_cast<unsigned long>(p));
+}
+
+Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, const void *dx = nullptr,
+               const void *di = nullptr)
+{
+    Registers r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = address(dx);
+    r.di = address(di);
+    return dos(r);
+}
+
+constexpr unsigned readonly = 0x01, archive = 0x20;
+const char usage[] = "Give DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES";
+constexpr Size block = 4096, piece = 8192, widest = 256;
+
+char readbuffer[block];
+// Lines of one width, one after another: a write of up to `piece` bytes starts where the last one
+// ended in the line.
+char filler[piece + widest];
+
+void say(const char *text)
+{
+    unsigned length = 0;
+    while (text[length])
+        ++length;
+    call(0x4000, 2, length, text);
+}
+
+// Ends the run with ERRORLEVEL 1 and a message "Error: WHAT PATH!".
+[[noreturn]] void stop(const char *what, const char *path = "")
+{
+    say("Error: ");
+    say(what);
+    say(path);
+    say("!\r\n");
+    call(0x4C01);
+    for (;;)
+        ;
+}
+
+Size number(const char *text)
+{
+    Size n = 0;
+    if (!*text)
+        stop(usage);
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9')
+            stop(usage);
+        n = n * 10 + static_cast<Size>(*text - '0');
+    }
+    return n;
+}
+
+// The attributes of a file, or -1 when there is none.
+long attributes(const char *path)
+{
+    const Registers r = call(0x4300, 0, 0, path);
+    return r.carry ? -1 : static_cast<long>(r.cx);
+}
+
+// Deletes a file, read-only or not, as VELGARIN.COM does.
+void removefile(const char *path)
+{
+    const long found = attributes(path);
+    if (found < 0)
+        return;
+    if (found & readonly)
+        call(0x4301, 0, 0, path);
+    if (call(0x4100, 0, 0, path).carry)
+        stop("Cannot delete ", path);
+}
+
+// One output: a write per block of its share of the bytes, the first blocks taking one byte more
+// where they do not divide evenly.
+struct Output {
+    unsigned handle;
+    Size total, share, over, written, width;
+
+    void write(Size size)
+    {
+        while (size > 0) {
+            const Size now = size < piece ? size : piece;
+            const Registers r =
+                call(0x4000, handle, static_cast<unsigned>(now), filler + written % width);
+            if (r.carry || r.ax != now)
+                stop("Cannot write");
+            written += now;
+            size -= now;
+        }
+    }
+
+    void keeppace(Size index) { write(share + (index < over)); }
+    void finish() { write(total - written); }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5)
+        stop(usage);
+    const Size listing = number(argv[1]), batchbytes = number(argv[2]),
+               consolebytes = number(argv[3]), lines = number(argv[4]);
+    const Size blocks = listing / block + (listing % block != 0);
+    Size width = lines ? (batchbytes + lines / 2) / lines : widest;
+    width = width < 2 ? 2 : width > widest ? widest : width;
+    for (Size i = 0; i < sizeof filler; ++i)
+        filler[i] = i % width == width - 2 ? '\r' : i % width == width - 1 ? '\n' : 'X';
+
+    // The names as VELGARIN.COM builds them, each with the current drive's letter asked anew.
+    static char sourcename[] = "C:\\VELGARIN.TXT", name[] = "C:\\VELGARIN.BAT",
+                temporary[] = "C:\\VELGARIN.TMP";
+    static const char source[] = "\\VELGARIN.TXT";
+    char *const paths[] = {sourcename, name, temporary};
+    for (char *path : paths)
+        path[0] = static_cast<char>('A' + (call(0x1900).ax & 0xFF));
+    const Registers opened =
+        attributes(source) < 0 ? Registers{0, 0, 0, 0, 0, true} : call(0x3D00, 0, 0, source);
+    if (opened.carry)
+        stop("Cannot open ", sourcename);
+    const unsigned in = opened.ax;
+    const long old = attributes(name);
+    if (old >= 0) {
+        const Registers trial = call(0x3D01, 0, 0, name);
+        if (trial.carry || call(0x3E00, trial.ax).carry)
+            stop("Cannot write ", name);
+    }
+    if (attributes(temporary) >= 0)
+        removefile(temporary);
+    const Registers made = call(0x3C00, 0, 0, temporary);
+    if (made.carry)
+        stop("Cannot create ", temporary);
+    const unsigned out = made.ax;
+
+    Output batch{
+        out, batchbytes, blocks ? batchbytes / blocks : 0, blocks ? batchbytes % blocks : 0,
+        0,   width};
+    Output console{
+        1, consolebytes, blocks ? consolebytes / blocks : 0, blocks ? consolebytes % blocks : 0,
+        0, width};
+    for (Size index = 0;; ++index) {
+        const Registers r = call(0x3F00, in, block, readbuffer);
+        if (r.carry)
+            stop("Cannot read ", sourcename);
+        if (r.ax == 0)
+            break;
+        if (index < blocks) {
+            batch.keeppace(index);
+            console.keeppace(index);
+        }
+    }
+    batch.finish();
+    console.finish();
+
+    if (call(0x3E00, out).carry)
+        stop("Cannot close ", temporary);
+    removefile(name);
+    if (call(0x5600, 0, 0, temporary, name).carry)
+        stop("Cannot rename ", temporary);
+    const unsigned keep = old >= 0 ? static_cast<unsigned>(old) : 0;
+    if (keep & ~archive)
+        call(0x4301, 0, keep, name);
+    if (call(0x3E00, in).carry)
+        stop("Cannot close ", sourcename);
+    return 0;
+}

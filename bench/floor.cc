@@ -1,0 +1,170 @@
+// The floor of velgarin's run on a POSIX host: the same I/O and nothing else. It reads
+// velgarin.txt in the drive root (VELGARIN_ROOT or the working directory) in velgarin's read
+// blocks to the end, and writes BATCHBYTES filler bytes to velgarin.tmp and CONSOLEBYTES to
+// standard output in velgarin's flush size, each output keeping pace with the reading as
+// velgarin's does; then it replaces velgarin.bat as velgarin does: the lock on the drive root's
+// folder, the look at the old batch file and at a stale temporary file (removed), the exclusive
+// create, the mode, the flush to the disk, the look before the rename, the rename. It scans
+// nothing: the byte counts come from a run of velgarin on the same listing.
+// Usage: floor BATCHBYTES CONSOLEBYTES
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "hostlimits.h"
+
+namespace {
+
+char block[readblock];
+char batch[flushsize], echo[flushsize];
+
+[[noreturn]] void fail(const char *what, const char *path)
+{
+    std::fprintf(stderr, "floor: %s %s: %s\n", what, path, std::strerror(errno));
+    std::exit(1);
+}
+
+void writeall(int fd, const char *data, std::size_t size, const char *path)
+{
+    while (size > 0) {
+        const ssize_t put = write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            fail("cannot write", path);
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// One output: what is due once `read` bytes of the `listing` bytes were read is written out in
+// whole flushes; at the end, the rest.
+struct Output {
+    int fd;
+    const char *path;
+    const char *filler;
+    unsigned long long total, written;
+
+    void keeppace(unsigned long long read, unsigned long long listing)
+    {
+        const auto due = static_cast<unsigned long long>(
+            static_cast<double>(total) * static_cast<double>(read) / static_cast<double>(listing));
+        for (; written + flushsize <= due; written += flushsize)
+            writeall(fd, filler, flushsize, path);
+    }
+
+    void finish()
+    {
+        for (; total - written >= flushsize; written += flushsize)
+            writeall(fd, filler, flushsize, path);
+        writeall(fd, filler, total - written, path);
+        written = total;
+    }
+};
+
+unsigned long long count(const char *text)
+{
+    char *end;
+    errno = 0;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end || errno) {
+        std::fprintf(stderr, "usage: floor BATCHBYTES CONSOLEBYTES\n");
+        std::exit(2);
+    }
+    return n;
+}
+
+void closeorfail(int fd, const char *path)
+{
+    if (close(fd) != 0)
+        fail("cannot close", path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: floor BATCHBYTES CONSOLEBYTES\n");
+        return 2;
+    }
+    const unsigned long long batchbytes = count(argv[1]), consolebytes = count(argv[2]);
+    const char *root = std::getenv("VELGARIN_ROOT");
+    if (!root || !*root)
+        root = ".";
+    static char source[maxhostpath], name[maxhostpath], temporary[maxhostpath];
+    if (std::snprintf(source, sizeof source, "%s/velgarin.txt", root) >= int{sizeof source} ||
+        std::snprintf(name, sizeof name, "%s/velgarin.bat", root) >= int{sizeof name} ||
+        std::snprintf(temporary, sizeof temporary, "%s/velgarin.tmp", root) >=
+            int{sizeof temporary})
+        return 2;
+
+    const int in = open(source, O_RDONLY | O_CLOEXEC);
+    struct stat listing;
+    if (in < 0 || fstat(in, &listing) != 0)
+        fail("cannot open", source);
+    const int lock = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0)
+        fail("cannot lock", root);
+    struct stat old, stale, made, named;
+    const bool hasold = lstat(name, &old) == 0;
+    if (!hasold && errno != ENOENT)
+        fail("cannot look at", name);
+    if (lstat(temporary, &stale) == 0 && unlink(temporary) != 0)
+        fail("cannot remove", temporary);
+    const int out = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 || fstat(out, &made) != 0)
+        fail("cannot create", temporary);
+    mode_t keep;
+    if (hasold && S_ISREG(old.st_mode)) {
+        keep = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        keep = 0666 & ~mask;
+    }
+
+    std::memset(batch, 'B', batchbytes < flushsize ? batchbytes : flushsize);
+    std::memset(echo, 'E', consolebytes < flushsize ? consolebytes : flushsize);
+    Output bat{out, temporary, batch, batchbytes, 0};
+    Output console{STDOUT_FILENO, "standard output", echo, consolebytes, 0};
+    const auto size = static_cast<unsigned long long>(listing.st_size);
+    unsigned long long read = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("cannot read", source);
+        if (got == 0)
+            break;
+        read += static_cast<unsigned long long>(got);
+        if (read <= size) {
+            bat.keeppace(read, size);
+            console.keeppace(read, size);
+        }
+    }
+    bat.finish();
+    console.finish();
+
+    if (fchmod(out, keep) != 0 || fsync(out) != 0)
+        fail("cannot flush", temporary);
+    if (lstat(temporary, &named) != 0)
+        fail("cannot look at", temporary);
+    if (named.st_ino != made.st_ino || named.st_dev != made.st_dev) {
+        std::fprintf(stderr, "floor: %s is no longer the file written\n", temporary);
+        return 1;
+    }
+    if (rename(temporary, name) != 0)
+        fail("cannot rename", temporary);
+    closeorfail(out, temporary);
+    closeorfail(lock, root);
+    closeorfail(in, source);
+    return 0;
+}
