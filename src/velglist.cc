@@ -1,85 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dosname.h"
 #include "host.h"
 #include "message.h"
 #include "velgarin.h"
 #include "velglist.h"
-
-static bool dosnamecharacter(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
-
-// Whether the part of `name` before any dot names one of DOS's devices, which DOS finds in
-// place of a file or directory of that name, whatever its extension.
-static bool devicename(const char *name)
-{
-    static const char *const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-    for (const char *device : devices) {
-        std::size_t i = 0;
-        while (device[i] && upcase(name[i]) == device[i])
-            ++i;
-        if (!device[i] && (name[i] == '\0' || name[i] == '.'))
-            return true;
-    }
-    return false;
-}
-
-static const char emptyname[] = "an empty name";
-static const char nameofdevice[] = "the name of a DOS device";
-
-// Whether an emulator shows a name whynotdosname refuses for `why` by a short name it makes up:
-// all of them, but for a device's name, which DOS never shortens (it finds the device), and an
-// empty one, which no host gives.
-static bool madeshortfor(const char *why)
-{
-    return why != nameofdevice && why != emptyname;
-}
-
-// Whether the DOS name `name` has the form of the short names DOSBox makes up for names DOS cannot
-// hold: the base name ends in a tilde and a number from 1 without a leading zero (PROGRA~1,
-// MYDOCS~12), before any extension. What stands before the tilde is the start of the long name,
-// so it may be short, empty or hold a tilde itself (QQ~1~2).
-static bool shortnameform(const char *name)
-{
-    const char *end = std::strchr(name, '.');
-    if (!end)
-        end = name + std::strlen(name);
-    const char *digits = end;
-    while (digits > name && digits[-1] >= '0' && digits[-1] <= '9')
-        --digits;
-    return digits < end && *digits != '0' && digits > name && digits[-1] == '~';
-}
-
-const char *whynotdosname(const char *name, bool codepage)
-{
-    if (name[0] == '.')
-        return "a name that begins with a dot";
-    std::size_t base = 0, extension = 0, dots = 0;
-    for (const char *c = name; *c; ++c) {
-        if (*c == '.')
-            ++dots;
-        else if (*c == ' ')
-            return "a space in the name";
-        else if (static_cast<unsigned char>(*c) >= 0x80 && !codepage)
-            return "a character beyond ASCII";
-        else if (static_cast<unsigned char>(*c) < 0x80 && !dosnamecharacter(*c))
-            return "a character DOS does not allow in names";
-        else
-            ++(dots ? extension : base);
-    }
-    if (base == 0)
-        return emptyname;
-    if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
-        return "not an 8.3 DOS name";
-    if (devicename(name))
-        return nameofdevice;
-    return nullptr;
-}
 
 namespace {
 
@@ -90,41 +16,18 @@ enum class Shown : unsigned char {
     givenaway, // an emulator may show another entry by its name, and it by another
 };
 
-// An entry whose name is a DOS name: its host name (at most 12 characters), whether it is a
-// folder, and whether DOS shows it as this entry.
+// An entry whose name is a DOS name: its host name, whether it is a folder, and whether DOS shows
+// it as this entry.
 struct Entry {
-    char name[13];
+    char name[maxdosname + 1];
     bool folder;
     Shown shown;
 };
 
-// How the names of `a` and `b` compare as DOS shows them: below, at or above 0.
-int dosnameorder(const Entry &a, const Entry &b)
-{
-    for (std::size_t i = 0;; ++i) {
-        const unsigned char x = static_cast<unsigned char>(upcase(a.name[i]));
-        const unsigned char y = static_cast<unsigned char>(upcase(b.name[i]));
-        if (x != y || !x)
-            return x - y;
-    }
-}
-
 bool before(const Entry &a, const Entry &b)
 {
-    return dosnameorder(a, b) < 0;
+    return dosnameorder(a.name, b.name) < 0;
 }
-
-// A name as DOS shows it: upper-cased.
-struct DosName {
-    explicit DosName(const char *name)
-    {
-        std::size_t i = 0;
-        for (; name[i]; ++i)
-            text[i] = upcase(name[i]);
-        text[i] = '\0';
-    }
-    char text[13];
-};
 
 void complain(const Message &message)
 {
@@ -219,7 +122,7 @@ bool Walk::list()
             continue;
         const char *why = whynotdosname(name, hostnamesincodepage);
         // An emulator shows links and devices too, by names it may make up.
-        shortened = shortened || (why && madeshortfor(why));
+        shortened = shortened || (madeupshortnames && why && madeshortfor(why));
         if (kind == FolderReader::Kind::other)
             continue;
         if (kind == FolderReader::Kind::linkedfolder) {
@@ -238,7 +141,8 @@ bool Walk::list()
             break;
         }
         Entry &e = entries[held++];
-        std::memcpy(e.name, name, std::strlen(name) + 1); // at most 12 characters: a DOS name
+        std::memcpy(e.name, name,
+                    std::strlen(name) + 1); // a DOS name: at most maxdosname characters
         e.folder = isfolder;
         e.shown = Shown::yes;
     }
@@ -248,7 +152,7 @@ bool Walk::list()
     Entry *begin = entries + first, *end = entries + held;
     std::sort(begin, end, before);
     for (Entry *e = begin; e + 1 < end; ++e)
-        if (dosnameorder(e[0], e[1]) == 0) {
+        if (dosnameorder(e[0].name, e[1].name) == 0) {
             e[0].shown = e[1].shown = Shown::twin;
             shortened = true; // DOSBox shows all of them but one by a name it makes up
         }

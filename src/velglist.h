@@ -8,12 +8,6 @@
 // The longest path DOS allows after the drive, its first backslash included.
 constexpr unsigned maxdospath = 64;
 
-// Why `name` is not a name DOS shows as it is (one to eight characters, optionally a dot and one
-// to three more, each a letter, a digit, one of ! # $ % & ' ( ) - @ ^ _ ` { } ~ or, where the name
-// is in DOS's `codepage`, a byte from 0x80 up; and not a device's name such as CON or NUL), or
-// nullptr when it is one. Letters may be of either case.
-const char *whynotdosname(const char *name, bool codepage);
-
 // The whole run. Returns 0 when every folder is in the listing, 1 when some were left out (each
 // with a message), 2 when the root cannot be read or the listing cannot be written.
 int listdrive(int argc, char **argv);

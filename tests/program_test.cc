@@ -91,36 +91,49 @@ TEST_F(Program, MissingListingLeavesTheBatchFileAloneAndTellsHowToMakeOne)
     }
 }
 
+// Each file that cannot be opened is named with why; nothing is written and an old batch file
+// stays.
 TEST_F(Program, FilesThatCannotBeOpened)
 {
-    // A folder is never the listing.
-    ASSERT_EQ(mkdir(at("velgarin.txt").c_str(), 0700), 0);
-    Result r = run({});
-    EXPECT_EQ(r.out, "Error: Cannot open source \\velgarin.txt!\n");
-    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.txt") + ": a folder!\n");
-    EXPECT_EQ(r.status, 254);
-    ASSERT_EQ(rmdir(at("velgarin.txt").c_str()), 0);
-
-    const std::string destinationerror = "Error: Cannot open destination \\velgarin.bat!\n";
-    writefile(at("velgarin.txt"), "Directory C:\\");
-    ASSERT_EQ(mkdir(at("VELGARIN.BAT").c_str(), 0700), 0);
-    r = run({});
-    EXPECT_EQ(r.out, destinationerror);
-    EXPECT_EQ(r.err, "Error: Cannot open " + at("VELGARIN.BAT") + ": a folder!\n");
-    EXPECT_EQ(r.status, 254);
-    EXPECT_FALSE(exists(at("velgarin.bat"))) << "a folder of that name is the batch file";
-    EXPECT_FALSE(exists(at("velgarin.tmp")));
-    ASSERT_EQ(rmdir(at("VELGARIN.BAT").c_str()), 0);
-
-    // Read-only, even for root.
-    writefile(at("velgarin.bat"), "KEEP\r\n");
-    ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0444), 0);
-    r = run({});
-    EXPECT_EQ(r.out, destinationerror);
-    EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.bat") + ": read-only!\n");
-    EXPECT_EQ(r.status, 254);
-    EXPECT_EQ(batch(), "KEEP\r\n");
-    EXPECT_FALSE(exists(at("velgarin.tmp")));
+    const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
+    const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
+    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\"); };
+    const struct {
+        const char *name;
+        std::function<int()> prepare; // 0 when done
+        std::string out, file, why;
+        const char *bat; // what velgarin.bat holds afterwards; nullptr: there is none
+    } cases[] = {
+        {"a folder is never the listing", [&] { return mkdir(at("velgarin.txt").c_str(), 0700); },
+         source, "velgarin.txt", "a folder", nullptr},
+        {"a folder of that name is the batch file",
+         [&] {
+             listing();
+             return mkdir(at("VELGARIN.BAT").c_str(), 0700);
+         },
+         destination, "VELGARIN.BAT", "a folder", nullptr},
+        {"read-only, even for root",
+         [&] {
+             listing();
+             writefile(at("velgarin.bat"), "KEEP\r\n");
+             return chmod(at("velgarin.bat").c_str(), 0444);
+         },
+         destination, "velgarin.bat", "read-only", "KEEP\r\n"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.prepare(), 0) << c.name;
+        const Result r = run({});
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "Error: Cannot open " + at(c.file) + ": " + c.why + "!\n") << c.name;
+        EXPECT_EQ(r.status, 254) << c.name;
+        if (c.bat) {
+            EXPECT_EQ(batch(), c.bat) << c.name;
+        } else {
+            EXPECT_FALSE(exists(at("velgarin.bat"))) << c.name;
+        }
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
+        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
+    }
 }
 
 TEST_F(Program, NamesMatchRegardlessOfCase)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dosname.h"
 #include "host.h"
 
 // Whether standard output was closed when the program started: a listing written to the stand-in
@@ -61,14 +62,6 @@ const char *hostroot()
     return root && *root ? root : ".";
 }
 
-static bool samedosname(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (upcase(*a) != upcase(*b))
-            return false;
-    return *a == *b;
-}
-
 // Writes to `path` the host path of a file in the drive root: the existing entry whose name
 // matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
 // order), or the name as given when there is none. False when it would not fit.
@@ -80,7 +73,7 @@ static bool hostpath(const char *dospath, char (&path)[maxhostpath])
     bool exact = false;
     if (DIR *dir = opendir(root)) {
         while (const dirent *entry = readdir(dir)) {
-            if (exact || !samedosname(entry->d_name, name))
+            if (exact || dosnameorder(entry->d_name, name) != 0)
                 continue;
             exact = std::strcmp(entry->d_name, name) == 0;
             if (exact || !chosen[0] || std::strcmp(entry->d_name, chosen) < 0)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "velglist.h"
+#include "dosname.h"
 
 namespace {
 
@@ -71,6 +71,87 @@ TEST(Whynotdosname, BytesBeyondAsciiOnlyInDosCodePage)
         EXPECT_STREQ(whynotdosname(name, false), "a character beyond ASCII") << name;
     }
     EXPECT_STREQ(whynotdosname("Caf\xc3\xa9 au lait", true), "a space in the name");
+}
+
+// An emulator makes up a short name for every name DOS cannot hold, but for a device's, which DOS
+// finds as the device; an empty name no host gives.
+TEST(Madeshortfor, EveryRefusedNameButADevicesAndAnEmptyOne)
+{
+    const struct {
+        const char *name;
+        bool shortened;
+    } cases[] = {
+        {"long file name.txt", true},
+        {"LONGFILENAME", true},
+        {"A.LONG", true},
+        {"A.B.C", true},
+        {"ABC.", true},
+        {".hidden", true},
+        {"A+B", true},
+        {"Caf\xc3\xa9", true},
+        {"nul", false},
+        {"Aux.txt", false},
+        {"CLOCK$", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        const char *why = whynotdosname(c.name, false);
+        ASSERT_NE(why, nullptr) << c.name;
+        EXPECT_EQ(madeshortfor(why), c.shortened) << c.name << ": " << why;
+    }
+}
+
+TEST(Shortnameform, TheNamesDosboxMakesUp)
+{
+    const struct {
+        const char *name;
+        bool form;
+    } cases[] = {
+        {"PROGRA~1", true}, {"MYDOCS~12", true}, {"ABCDE~99", true}, {"AB~12.X", true},
+        {"X~3.TXT", true},  {"~1", true},        {"QQ~1~2", true},   {"A~B", false},
+        {"X~", false},      {"X~0", false},      {"X~01", false},    {"X~1A", false},
+        {"X.~1", false},    {"X~1.~2", true},    {"ABC", false},     {"1", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shortnameform(c.name), c.form) << c.name;
+}
+
+// DOS upper-cases a to z only: the host's bytes from 0x80 up belong to no code page here. The
+// order is that of the upper-cased names, byte by byte from 0 to 255: not that of names lower-cased
+// (where _ would come before A), nor of signed characters (where 0x80 would come before A).
+TEST(Dosnameorder, ComparesNamesAsDosShowsThem)
+{
+    const struct {
+        const char *a, *b;
+        int order; // -1, 0 or 1
+    } cases[] = {
+        {"GAMES", "games", 0},
+        {"Doom1.wad", "DOOM1.WAD", 0},
+        {"CAF\x90", "caf\x90", 0},
+        {"", "", 0},
+        {"ABC", "ABD", -1},
+        {"AB", "ABC", -1},
+        {"", "A", -1},
+        {"AB.C", "AB~1", -1},
+        {"a", "_", -1},
+        {"Z", "a", 1},
+        {"\x80", "z", 1},
+        {"\xe9", "\xc9", 1},
+    };
+    const auto sign = [](int x) { return (x > 0) - (x < 0); };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sign(dosnameorder(c.a, c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(sign(dosnameorder(c.b, c.a)), -c.order) << c.b << " " << c.a;
+    }
+}
+
+TEST(DosName, UpperCasesAToZOnly)
+{
+    EXPECT_STREQ(DosName("Doom1.wad").text, "DOOM1.WAD");
+    EXPECT_STREQ(DosName("a~b.{x}").text, "A~B.{X}");
+    EXPECT_STREQ(DosName("\xe9t\xe9").text, "\xe9T\xe9");
+    EXPECT_STREQ(DosName("").text, "");
 }
 
 } // namespace
