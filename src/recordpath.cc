@@ -3,9 +3,9 @@
 #include "bytes.h"
 #include "velgarin.h"
 
-// The kept path's text: its copy, every % doubled and a terminator, which the listing's window
-// cannot give, as the byte after the path is the scanner's own.
-static char text[2 * maxtoken + 1];
+// The kept path's text: a copy with every % doubled and a terminator, which changestr needs and
+// the listing's window cannot give: the byte after the path is the scanner's own.
+static char pathtext[2 * maxtoken + 1];
 
 // What a path holds that matters to the batch file.
 struct Holds {
@@ -91,7 +91,7 @@ RecordPath preparepath(const char *path, std::size_t length)
         return leftout("path holds \" or a control character");
     if (!fulldospath(path, length))
         return leftout("not a full DOS path");
-    char *out = text;
+    char *out = pathtext;
     if (holds.percent) {
         for (const char *in = path, *end = path + length; in != end; ++in) {
             if (*in == '%')
@@ -103,5 +103,5 @@ RecordPath preparepath(const char *path, std::size_t length)
         out += length;
     }
     *out = '\0';
-    return {nullptr, text, static_cast<std::size_t>(out - text), holds.pair};
+    return {nullptr, pathtext, static_cast<std::size_t>(out - pathtext), holds.pair};
 }

@@ -37,7 +37,8 @@ void slashcheck(char *string);
 // has work to do.
 bool haspair(const char *text, std::size_t length);
 
-struct RecordPath; // recordpath.h
+// A record's path made ready for its line: recordpath.h.
+struct RecordPath;
 
 // The command template, prepared once for the run: each argument upper-cased in place by its first
 // changestr and split at its first placeholder, so that a record's line is mostly a few copies.
