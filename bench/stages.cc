@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "recordpath.h"
 #include "velgarin.h"
 
 namespace {
@@ -75,7 +76,8 @@ std::size_t run(Stage last)
         static char path[buffersize];
         std::memcpy(path, listing.path(), length);
         path[length] = '\0';
-        const Template::Line made = command.build(path, length, haspair(path, length), line);
+        const Template::Line made =
+            command.build(RecordPath{nullptr, path, length, haspair(path, length)}, line);
         sum += made.length;
         if (last == building)
             continue;

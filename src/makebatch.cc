@@ -4,6 +4,7 @@
 #include "host.h"
 #include "makebatch.h"
 #include "message.h"
+#include "recordpath.h"
 #include "velgarin.h"
 
 static const char sourcepath[] = "\\velgarin.txt";
@@ -116,131 +117,29 @@ static Template command;
 static Listing listing;
 static Lines lines;
 
-// The path of the directory whose line is being built, as the listing gives it.
-static char pathuwant[buffersize];
-
 static Message recordmessage(std::size_t record)
 {
     return Message() << "Error: Record " << record << " ";
-}
-
-// What a path holds that matters to the batch file.
-struct Holds {
-    bool redirection = false; // <, > or |
-    // " or a control character: no DOS name holds them. A " turns a template's own redirection
-    // off in DOS shells, and a control character (ESC above all) reaches the console through the
-    // echo.
-    bool quoteorcontrol = false;
-    bool percent = false;
-    bool pair = false; // two adjacent backslashes
-};
-
-static bool quoteorcontrol(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u == '"' || u < 0x20 || u == 0x7F;
-}
-
-// Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
-// the one before, which changes nothing), and only then are they told apart. Reads up to
-// pathslack bytes after the path; a byte after it may only cause a needless exact look.
-static Holds whatpathholds(const char *path, std::size_t length)
-{
-    static_assert(pathslack >= 16, "a path is looked at sixteen bytes at a time");
-    if (length == 0)
-        return {};
-    static constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    Bytes marked{};
-    for (std::size_t i = 0;; i += 16) {
-        if (i + 16 > length && length >= 16)
-            i = length - 16;
-        const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
-        marked |= equalto(x, '<') | equalto(x, '>') | equalto(x, '|') | equalto(x, '%') |
-                  equalto(x, '"') | below(x, 0x20) | equalto(x, 0x7F) |
-                  (equalto(x, '\\') & equalto(next, '\\'));
-        if (i + 16 >= length)
-            break;
-    }
-    // Past a short path lie whitespace or a zero byte, control bytes all: unmasked, they would send
-    // every short path to the exact look.
-    if (length < 16)
-        marked &= below(lanes, static_cast<unsigned char>(length));
-    if (!any(marked))
-        return {};
-    Holds holds;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = path[i];
-        holds.redirection |= c == '<' || c == '>' || c == '|';
-        holds.quoteorcontrol |= quoteorcontrol(c);
-        holds.percent |= c == '%';
-    }
-    holds.pair = haspair(path, length);
-    return holds;
-}
-
-// Whether the path of `length` characters (at least one) names a folder from a root: a drive
-// letter, a colon and a backslash, or a single backslash, the current drive's root. Any other path
-// makes the command act relative to the current folder or on another computer (\\SERVER\X, which
-// slashcheck would turn into \SERVER\X on the current drive), or makes it a switch (/S, -X).
-static bool fulldospath(const char *path, std::size_t length)
-{
-    if (path[0] == '\\')
-        return length == 1 || path[1] != '\\';
-    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
-    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\';
 }
 
 // Builds the line of one record for the path found in the listing; false when the record is left
 // out.
 static bool makeline(std::size_t record)
 {
-    std::size_t pathlength = listing.pathlength();
-    // Looked at where it lies in the listing, before the copy is made.
-    const Holds holds = whatpathholds(listing.path(), pathlength);
-    // An empty path names no directory: the command would act on the current one.
-    if (pathlength == 0) {
-        lines.complain(recordmessage(record) << "left out: path is empty!\n");
+    const RecordPath path = preparepath(listing.path(), listing.pathlength());
+    if (path.leftout) {
+        lines.complain(recordmessage(record) << "left out: " << path.leftout << "!\n");
         return false;
     }
-    if (holds.redirection) {
-        lines.complain(recordmessage(record) << "left out: path holds <, > or |!\n");
-        return false;
-    }
-    if (holds.quoteorcontrol) {
-        lines.complain(recordmessage(record)
-                       << "left out: path holds \" or a control character!\n");
-        return false;
-    }
-    if (!fulldospath(listing.path(), pathlength)) {
-        lines.complain(recordmessage(record) << "left out: not a full DOS path!\n");
-        return false;
-    }
-    copyshort(pathuwant, listing.path(), pathlength);
-    pathuwant[pathlength] = '\0';
-    const char *path = pathuwant;
-    if (holds.percent) {
-        // The path as it goes into the batch file: every % doubled, so that the batch file names
-        // the directory and no variable.
-        static char safepath[2 * maxtoken + 1];
-        char *out = safepath;
-        for (const char *in = pathuwant; *in; ++in) {
-            if (*in == '%')
-                *out++ = '%';
-            *out++ = *in;
-        }
-        *out = '\0';
-        path = safepath;
-        pathlength = static_cast<std::size_t>(out - safepath);
-    }
-    if (command.longestline(pathlength) > maxline) {
+    if (command.longestline(path.length) > maxline) {
         lines.complain(recordmessage(record)
                        << "left out: line longer than " << maxline << " characters!\n");
         return false;
     }
-    const Template::Line line = command.build(path, pathlength, holds.pair, lines.reserve());
-    if (line.toolong) {
+    const Template::Line line = command.build(path, lines.reserve());
+    if (line.overlongargument) {
         lines.complain(recordmessage(record)
-                       << "left out: argument " << static_cast<std::size_t>(line.toolong)
+                       << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
                        << " longer than " << maxtoken << " characters!\n");
         return false;
     }

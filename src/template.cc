@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "bytes.h"
+#include "recordpath.h"
 #include "velgarin.h"
 
 // The argument being generated, where an argument needs changestr and slashcheck themselves.
@@ -57,9 +58,10 @@ bool Template::prepare(int argc, char **argv)
     return true;
 }
 
-Template::Line Template::build(const char *path, std::size_t pathlength, bool pathpair,
-                               char *line) const
+Template::Line Template::build(const RecordPath &recordpath, char *line) const
 {
+    const char *path = recordpath.text;
+    const std::size_t pathlength = recordpath.length;
     const bool startslash = pathlength > 0 && path[0] == '\\';
     const bool endslash = pathlength > 0 && path[pathlength - 1] == '\\';
     char *out = line;
@@ -67,7 +69,7 @@ Template::Line Template::build(const char *path, std::size_t pathlength, bool pa
         if (!a->placeholder) {
             if (!a->fits)
                 return {0, static_cast<int>(a - arguments) + 1};
-        } else if (a->pair || pathpair || (a->headslash && startslash) ||
+        } else if (a->pair || recordpath.pair || (a->headslash && startslash) ||
                    (a->tailslash && endslash) || (!pathlength && a->headslash && a->tailslash)) {
             // Only here can a pair of backslashes form, within the argument or where the path
             // meets it: slashcheck has work to do.

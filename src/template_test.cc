@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "recordpath.h"
 #include "test.h"
 #include "velgarin.h"
 
 namespace {
 
-std::string plainline(const std::vector<std::string> &args, const std::string &path, int &toolong)
+std::string plainline(const std::vector<std::string> &args, const std::string &path,
+                      int &overlongargument)
 {
     std::string line;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -19,14 +21,14 @@ std::string plainline(const std::vector<std::string> &args, const std::string &p
         char target[] = "ALLPATHS";
         char out[buffersize];
         if (!changestr(subject.data(), target, path.c_str(), out, sizeof out)) {
-            toolong = static_cast<int>(i + 1);
+            overlongargument = static_cast<int>(i + 1);
             return "";
         }
         slashcheck(out);
         line += out;
         line += ' ';
     }
-    toolong = 0;
+    overlongargument = 0;
     return line;
 }
 
@@ -53,16 +55,16 @@ TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
         ASSERT_TRUE(command.prepare(static_cast<int>(pointers.size()), pointers.data()));
         for (int p = 0; p < 4; ++p) {
             const std::string path = randomtext(random, pathpieces, 6).substr(0, maxtoken);
-            int expectedtoolong = 0;
-            const std::string expected = plainline(args, path, expectedtoolong);
+            int expectedoverlong = 0;
+            const std::string expected = plainline(args, path, expectedoverlong);
             bool pair = false;
             for (std::size_t i = 1; i < path.size(); ++i)
                 pair = pair || (path[i] == '\\' && path[i - 1] == '\\');
             std::vector<char> line(command.longestline(path.size()));
             const Template::Line built =
-                command.build(path.c_str(), path.size(), pair, line.data());
-            ASSERT_EQ(built.toolong, expectedtoolong) << "round " << round;
-            if (!expectedtoolong) {
+                command.build(RecordPath{nullptr, path.c_str(), path.size(), pair}, line.data());
+            ASSERT_EQ(built.overlongargument, expectedoverlong) << "round " << round;
+            if (!expectedoverlong) {
                 ASSERT_LE(built.length, command.longestline(path.size()));
                 ASSERT_EQ(std::string(line.data(), built.length), expected)
                     << "round " << round << ", path " << path;

@@ -37,16 +37,19 @@ void slashcheck(char *string);
 // has work to do.
 bool haspair(const char *text, std::size_t length);
 
+// A record's path made ready for its line: recordpath.h.
+struct RecordPath;
+
 // The command template, prepared once for the run: each argument upper-cased in place by its first
 // changestr and split at its first placeholder, so that a record's line is mostly a few copies.
 // Every argument comes out exactly as changestr and slashcheck make it.
 class Template {
   public:
-    // What build() made: a line of `length` bytes, or, when `toolong` is not 0, nothing, because
-    // the argument of that number (from 1) would be longer than maxtoken.
+    // What build() made: a line of `length` bytes, or, when `overlongargument` is not 0, nothing,
+    // because the argument of that number (from 1) would be longer than maxtoken.
     struct Line {
         std::size_t length;
-        int toolong;
+        int overlongargument;
     };
 
     // Prepares the words argv[1] to argv[argc - 1]; false when they are more than maxwords.
@@ -64,10 +67,9 @@ class Template {
     {
         return fixedlength + slots * pathlength + linefeeds;
     }
-    // Writes the line for the directory `path` to `line`, which holds longestline() bytes: every
-    // argument followed by a space, without a line end. `pathpair` tells whether the path holds
-    // two adjacent backslashes.
-    Line build(const char *path, std::size_t pathlength, bool pathpair, char *line) const;
+    // Writes the line for the path of a record that is kept to `line`, which holds longestline()
+    // bytes: every argument followed by a space, without a line end.
+    Line build(const RecordPath &recordpath, char *line) const;
 
   private:
     struct Argument {

@@ -1,0 +1,107 @@
+#include "recordpath.h"
+
+#include "bytes.h"
+#include "velgarin.h"
+
+// The kept path's text: a copy with every % doubled and a terminator, which changestr needs and
+// the listing's window cannot give: the byte after the path is the scanner's own.
+static char pathtext[2 * maxtoken + 1];
+
+// What a path holds that matters to the batch file.
+struct Holds {
+    bool redirection = false; // <, > or |
+    // " or a control character: no DOS name holds them. A " turns a template's own redirection
+    // off in DOS shells, and a control character (ESC above all) reaches the console through the
+    // echo.
+    bool quoteorcontrol = false;
+    bool percent = false;
+    bool pair = false; // two adjacent backslashes
+};
+
+static bool quoteorcontrol(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '"' || u < 0x20 || u == 0x7F;
+}
+
+// Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
+// the one before, which changes nothing), and only then are they told apart. Reads up to
+// pathslack bytes after the path; a byte after it may only cause a needless exact look.
+static Holds whatpathholds(const char *path, std::size_t length)
+{
+    static_assert(pathslack >= 16, "a path is looked at sixteen bytes at a time");
+    if (length == 0)
+        return {};
+    static constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Bytes marked{};
+    for (std::size_t i = 0;; i += 16) {
+        if (i + 16 > length && length >= 16)
+            i = length - 16;
+        const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
+        marked |= equalto(x, '<') | equalto(x, '>') | equalto(x, '|') | equalto(x, '%') |
+                  equalto(x, '"') | below(x, 0x20) | equalto(x, 0x7F) |
+                  (equalto(x, '\\') & equalto(next, '\\'));
+        if (i + 16 >= length)
+            break;
+    }
+    // Past a short path lie whitespace or a zero byte, control bytes all: unmasked, they would send
+    // every short path to the exact look.
+    if (length < 16)
+        marked &= below(lanes, static_cast<unsigned char>(length));
+    if (!any(marked))
+        return {};
+    Holds holds;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = path[i];
+        holds.redirection |= c == '<' || c == '>' || c == '|';
+        holds.quoteorcontrol |= quoteorcontrol(c);
+        holds.percent |= c == '%';
+    }
+    holds.pair = haspair(path, length);
+    return holds;
+}
+
+// Whether the path of `length` characters (at least one) names a folder from a root: a drive
+// letter, a colon and a backslash, or a single backslash, the current drive's root. Any other path
+// makes the command act relative to the current folder or on another computer (\\SERVER\X, which
+// slashcheck would turn into \SERVER\X on the current drive), or makes it a switch (/S, -X).
+static bool fulldospath(const char *path, std::size_t length)
+{
+    if (path[0] == '\\')
+        return length == 1 || path[1] != '\\';
+    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
+    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\';
+}
+
+static RecordPath leftout(const char *why)
+{
+    return {why, nullptr, 0, false};
+}
+
+RecordPath preparepath(const char *path, std::size_t length)
+{
+    // Looked at where it lies in the listing, before the copy is made.
+    const Holds holds = whatpathholds(path, length);
+    // An empty path names no directory: the command would act on the current one.
+    if (length == 0)
+        return leftout("path is empty");
+    if (holds.redirection)
+        return leftout("path holds <, > or |");
+    if (holds.quoteorcontrol)
+        return leftout("path holds \" or a control character");
+    if (!fulldospath(path, length))
+        return leftout("not a full DOS path");
+    char *out = pathtext;
+    if (holds.percent) {
+        for (const char *in = path, *end = path + length; in != end; ++in) {
+            if (*in == '%')
+                *out++ = '%';
+            *out++ = *in;
+        }
+    } else {
+        copyshort(out, path, length);
+        out += length;
+    }
+    *out = '\0';
+    return {nullptr, pathtext, static_cast<std::size_t>(out - pathtext), holds.pair};
+}
