@@ -1,7 +1,8 @@
-// The sizes of the run's buffers in DOS, where code, data, buffers and stack share one 64 KB
-// segment and a read or write of a few KB is as fast as a larger one.
-#ifndef VELGARIN_HOSTLIMITS_H
-#define VELGARIN_HOSTLIMITS_H
+// What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
+// stack share one 64 KB segment and a read or write of a few KB is as fast as a larger one; the
+// help word; and for velglist how DOS names and joins paths.
+#ifndef VELGARIN_HOSTCONFIG_H
+#define VELGARIN_HOSTCONFIG_H
 
 #include <cstddef>
 

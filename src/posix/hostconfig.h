@@ -1,7 +1,8 @@
-// The sizes of the run's buffers on a POSIX host, where memory is plentiful and the time a write
-// costs the file system is what counts.
-#ifndef VELGARIN_HOSTLIMITS_H
-#define VELGARIN_HOSTLIMITS_H
+// What the core must know of a POSIX host: the sizes of the run's buffers, where memory is
+// plentiful and the time a write costs the file system is what counts; the help word; and for
+// velglist how the host names and joins paths.
+#ifndef VELGARIN_HOSTCONFIG_H
+#define VELGARIN_HOSTCONFIG_H
 
 #include <cstddef>
 
