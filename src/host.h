@@ -33,7 +33,7 @@ class SourceFile : public Reader {
     bool close() { return closehandle(handle); }
     // After a failed open: the host's path of the file and why it failed, and whether it is
     // because there is no such file.
-    const char *hostname() const { return name; }
+    const char *hostpath() const { return name; }
     const char *reason() const { return why; }
     bool missing() const { return absent; }
 
@@ -68,7 +68,7 @@ class DestinationFile {
     bool close();
     // After a failed open or close: the host's path of the file at fault and why, or an empty
     // reason where a failed write was the cause.
-    const char *hostname() const { return faulty; }
+    const char *hostpath() const { return faulty; }
     const char *reason() const { return why; }
 
   private:

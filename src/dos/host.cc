@@ -76,7 +76,7 @@ const char *openerror(unsigned error)
 }
 
 // The host path of a file in the root: the current drive, a colon and the path, upper-cased.
-bool hostpath(const char *dospath, char (&path)[maxhostpath])
+bool findhostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const std::size_t length = std::strlen(dospath);
     if (length + 3 > maxhostpath)
@@ -151,7 +151,7 @@ const char hostusage[] =
 
 bool SourceFile::open(const char *dospath)
 {
-    if (!hostpath(dospath, name)) {
+    if (!findhostpath(dospath, name)) {
         why = "path too long";
         return false;
     }
@@ -207,7 +207,7 @@ bool removefile(const char *path)
 // may keep what DOS keeps of it (DOSBox's FAT driver keeps its attributes and loses its clusters).
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+    if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
         return fail(dospath, "path too long");
     unsigned error;
     const long old = attributes(name, error);

@@ -72,7 +72,7 @@ static bool samedosname(const char *a, const char *b)
 // Writes to `path` the host path of a file in the drive root: the existing entry whose name
 // matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
 // order), or the name as given when there is none. False when it would not fit.
-static bool hostpath(const char *dospath, char (&path)[maxhostpath])
+static bool findhostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
     const char *root = hostroot();
@@ -130,7 +130,7 @@ static const char pathtoolong[] = "the drive root's path is too long";
 
 bool SourceFile::open(const char *dospath)
 {
-    if (!hostpath(dospath, name)) {
+    if (!findhostpath(dospath, name)) {
         why = pathtoolong;
         return false;
     }
@@ -183,7 +183,7 @@ static bool writeall(int handle, const char *data, std::size_t size)
 // temporary file itself would go with the file whenever anyone removed it.
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+    if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
         return fail(hostroot(), pathtoolong);
     lock = ::open(hostroot(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0)
