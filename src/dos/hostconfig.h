@@ -11,8 +11,8 @@
 // and may mark the cut with a larger length. A command of exactly 126 is refused with them.
 constexpr std::size_t maxtail = 126;
 // The longest whole command line (the program's name included) taken from CMDLINE, where some
-// shells put it when the tail cannot hold it: the most that DOS's own line input (int 21h
-// function 0Ah, 255 bytes with the CR) reads. A longer one is refused. Each character costs the
+// shells put it when the tail cannot hold it: the most that DOS's own line input (its buffered
+// keyboard input, 255 bytes with the CR) reads. A longer one is refused. Each character costs the
 // segment 4 bytes (its copy, its words' text and half a word's pointer), and the check the tail's
 // words and 1 KB of code: some 2 KB in all, where a character more in maxline would cost 111.
 constexpr std::size_t maxcommand = 254;
