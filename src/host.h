@@ -129,8 +129,7 @@ class FolderReader {
     void close();
 
   private:
-    // The host's own state of the search.
-    alignas(void *) unsigned char state[folderstate];
+    FolderSearch state; // the host's own state of the search (hostconfig.h)
 };
 
 #endif

@@ -341,14 +341,8 @@ const char hostlistusage[] =
     "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
     "messages); 2 the root cannot be read.\n";
 
-// The search's state: DOS's disk transfer area, then where the search is.
-constexpr unsigned transferarea = 43, where = 43;
-enum : unsigned char { searching, entrywaiting, searched };
-constexpr unsigned attributeat = 0x15, nameat = 0x1E;
-
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {
-    static_assert(folderstate > transferarea, "the state holds the disk transfer area");
     const std::size_t length = std::strlen(hostpath);
     char pattern[maxhostpath + 5];
     if (length + 5 > sizeof pattern) {
@@ -357,7 +351,7 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     }
     std::memcpy(pattern, hostpath, length);
     std::memcpy(pattern + length, "\\*.*", 5);
-    call(settransferarea, 0, 0, address(state));
+    call(settransferarea, 0, 0, address(&state.found));
     const Registers r = call(findfirst, 0, hidden | system | folder, address(pattern));
     // No entry at all is an empty folder (the root can be one); anything else is an error. The
     // folder was found by the search of the one above it, so "no such path" means that DOS will
@@ -367,28 +361,28 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
                                       : openerror(r.ax);
         return false;
     }
-    state[where] = r.carry ? searched : entrywaiting;
+    state.step = r.carry ? FolderSearch::searched : FolderSearch::entrywaiting;
     return true;
 }
 
 bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 {
     reason = nullptr;
-    if (state[where] == searched)
+    if (state.step == FolderSearch::searched)
         return false;
-    if (state[where] == searching) {
-        call(settransferarea, 0, 0, address(state));
+    if (state.step == FolderSearch::searching) {
+        call(settransferarea, 0, 0, address(&state.found));
         const Registers r = call(findnext);
         if (r.carry) {
-            state[where] = searched;
+            state.step = FolderSearch::searched;
             if (r.ax != nomorefiles)
                 reason = openerror(r.ax);
             return false;
         }
     }
-    state[where] = searching;
-    name = reinterpret_cast<const char *>(state + nameat);
-    const unsigned attributes = state[attributeat];
+    state.step = FolderSearch::searching;
+    name = state.found.name;
+    const unsigned attributes = state.found.attributes;
     kind = attributes & volumelabel ? Kind::other : attributes & folder ? Kind::folder : Kind::file;
     return true;
 }

@@ -321,25 +321,18 @@ const char hostlistusage[] =
     "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
     "More in the manual page: man velglist\n";
 
-static DIR *&openfolder(unsigned char (&state)[folderstate])
-{
-    static_assert(sizeof(DIR *) <= folderstate, "the folder's state holds a DIR pointer");
-    return *reinterpret_cast<DIR **>(state);
-}
-
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {
-    DIR *&dir = openfolder(state);
-    dir = opendir(hostpath);
-    if (!dir)
+    state.folder = opendir(hostpath);
+    if (!state.folder)
         reason = openerror(errno);
-    return dir != nullptr;
+    return state.folder != nullptr;
 }
 
 // Links are looked at, never followed: a link to a folder is told apart so that it can be named.
 bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 {
-    DIR *dir = openfolder(state);
+    DIR *dir = state.folder;
     errno = 0;
     const dirent *entry = readdir(dir);
     if (!entry) {
@@ -364,7 +357,6 @@ bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 
 void FolderReader::close()
 {
-    DIR *&dir = openfolder(state);
-    closedir(dir);
-    dir = nullptr;
+    closedir(state.folder);
+    state.folder = nullptr;
 }
