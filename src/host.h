@@ -1,5 +1,5 @@
-// What stands in for the DOS services: the drive root, the files, the console, the error stream
-// and the exit status. One implementation per host (posix/host.cc, dos/host.cc).
+// What stands in for the DOS services: the drive root, the files, the console and the error
+// stream. One implementation per host (posix/host.cc, dos/host.cc).
 #ifndef VELGARIN_HOST_H
 #define VELGARIN_HOST_H
 
@@ -11,9 +11,6 @@
 // place) and neither a console whose reader went away nor a file-size limit ends the process.
 // False when that cannot be done: then nothing may be opened.
 bool hoststart();
-
-// What DOS keeps of main's result: its low 8 bits (ERRORLEVEL).
-int hostexitstatus(int result);
 
 // What a sole helpword prints: how the program is used on this host.
 extern const char hostusage[];

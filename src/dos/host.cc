@@ -139,11 +139,6 @@ bool hoststart()
     return true;
 }
 
-int hostexitstatus(int result)
-{
-    return result & 0xFF;
-}
-
 const char hostusage[] =
     "Usage: VELGARIN WORD...\n"
     "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes a line\n"

@@ -43,11 +43,6 @@ const char hostusage[] =
     "Example: velgarin del 'ALLPATHS\\*.BAK'\n"
     "More in the manual page: man velgarin\n";
 
-int hostexitstatus(int result)
-{
-    return result & 0xFF;
-}
-
 const char *hostlistingcommand()
 {
     const char *root = std::getenv("VELGARIN_ROOT");
