@@ -107,20 +107,24 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
     return true;
 }
 
-// Writes text to the console or the error stream with each line feed as CR LF.
+// Writes text to the console or the error stream with each line feed as CR LF, a block at a time.
+// A message, even one of line feeds only, fits one block and is one write; the console's copy of
+// the lines goes in a few. The block costs the segment 512 bytes.
 bool writetext(unsigned handle, const char *data, std::size_t size)
 {
-    const char *end = data + size;
-    while (data < end) {
-        const char *feed = static_cast<const char *>(std::memchr(data, '\n', end - data));
-        const char *stop = feed ? feed : end;
-        if (!writehandle(handle, data, static_cast<std::size_t>(stop - data)))
-            return false;
-        if (feed && !writehandle(handle, "\r\n", 2))
-            return false;
-        data = feed ? feed + 1 : end;
+    static char block[2 * maxmessage];
+    std::size_t used = 0;
+    for (const char *end = data + size; data < end; ++data) {
+        if (used + 2 > sizeof block) {
+            if (!writehandle(handle, block, used))
+                return false;
+            used = 0;
+        }
+        if (*data == '\n')
+            block[used++] = '\r';
+        block[used++] = *data;
     }
-    return true;
+    return writehandle(handle, block, used);
 }
 
 } // namespace
