@@ -6,6 +6,8 @@
 // VELGARIN.COM on the same listing, LINES its number of lines: the filler lines are of their mean
 // length, so that the console scrolls about as often.
 // Usage: DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES
+#include "int21.h"
+
 namespace {
 
 using Size = unsigned long; // 32 bits here: enough for a listing of up to 4 GB
@@ -36,6 +38,12 @@ unsigned address(const void *p)
     return static_cast<unsigned>(reinterpret_cast<unsigned long>(p));
 }
 
+// A function of int 21h and what AL selects of it.
+unsigned service(unsigned function, unsigned al = 0)
+{
+    return function << 8 | al;
+}
+
 Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, const void *dx = nullptr,
                const void *di = nullptr)
 {
@@ -48,7 +56,6 @@ Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, const void *dx = n
     return dos(r);
 }
 
-constexpr unsigned readonly = 0x01, archive = 0x20;
 const char usage[] = "Give DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES";
 constexpr Size block = 4096, piece = 8192, widest = 256;
 
@@ -62,7 +69,7 @@ void say(const char *text)
     unsigned length = 0;
     while (text[length])
         ++length;
-    call(0x4000, 2, length, text);
+    call(service(writefile), standarderror, length, text);
 }
 
 // Ends the run with ERRORLEVEL 1 and a message "Error: WHAT PATH!".
@@ -72,7 +79,7 @@ void say(const char *text)
     say(what);
     say(path);
     say("!\r\n");
-    call(0x4C01);
+    call(service(exitprogram, 1));
     for (;;)
         ;
 }
@@ -93,7 +100,7 @@ Size number(const char *text)
 // The attributes of a file, or -1 when there is none.
 long attributes(const char *path)
 {
-    const Registers r = call(0x4300, 0, 0, path);
+    const Registers r = call(service(fileattributes, getattributes), 0, 0, path);
     return r.carry ? -1 : static_cast<long>(r.cx);
 }
 
@@ -104,8 +111,8 @@ void removefile(const char *path)
     if (found < 0)
         return;
     if (found & readonly)
-        call(0x4301, 0, 0, path);
-    if (call(0x4100, 0, 0, path).carry)
+        call(service(fileattributes, setattributes), 0, 0, path);
+    if (call(service(deletefile), 0, 0, path).carry)
         stop("Cannot delete ", path);
 }
 
@@ -119,8 +126,8 @@ struct Output {
     {
         while (size > 0) {
             const Size now = size < piece ? size : piece;
-            const Registers r =
-                call(0x4000, handle, static_cast<unsigned>(now), filler + written % width);
+            const Registers r = call(service(writefile), handle, static_cast<unsigned>(now),
+                                     filler + written % width);
             if (r.carry || r.ax != now)
                 stop("Cannot write");
             written += now;
@@ -152,21 +159,22 @@ int main(int argc, char **argv)
     static const char source[] = "\\VELGARIN.TXT";
     char *const paths[] = {sourcename, name, temporary};
     for (char *path : paths)
-        path[0] = static_cast<char>('A' + (call(0x1900).ax & 0xFF));
-    const Registers opened =
-        attributes(source) < 0 ? Registers{0, 0, 0, 0, 0, true} : call(0x3D00, 0, 0, source);
+        path[0] = static_cast<char>('A' + (call(service(getdrive)).ax & 0xFF));
+    const Registers opened = attributes(source) < 0
+                                 ? Registers{0, 0, 0, 0, 0, true}
+                                 : call(service(openfile, readaccess), 0, 0, source);
     if (opened.carry)
         stop("Cannot open ", sourcename);
     const unsigned in = opened.ax;
     const long old = attributes(name);
     if (old >= 0) {
-        const Registers trial = call(0x3D01, 0, 0, name);
-        if (trial.carry || call(0x3E00, trial.ax).carry)
+        const Registers trial = call(service(openfile, writeaccess), 0, 0, name);
+        if (trial.carry || call(service(closefile), trial.ax).carry)
             stop("Cannot write ", name);
     }
     if (attributes(temporary) >= 0)
         removefile(temporary);
-    const Registers made = call(0x3C00, 0, 0, temporary);
+    const Registers made = call(service(createfile), 0, 0, temporary);
     if (made.carry)
         stop("Cannot create ", temporary);
     const unsigned out = made.ax;
@@ -178,7 +186,7 @@ int main(int argc, char **argv)
         1, consolebytes, blocks ? consolebytes / blocks : 0, blocks ? consolebytes % blocks : 0,
         0, width};
     for (Size index = 0;; ++index) {
-        const Registers r = call(0x3F00, in, block, readbuffer);
+        const Registers r = call(service(readfile), in, block, readbuffer);
         if (r.carry)
             stop("Cannot read ", sourcename);
         if (r.ax == 0)
@@ -191,15 +199,15 @@ int main(int argc, char **argv)
     batch.finish();
     console.finish();
 
-    if (call(0x3E00, out).carry)
+    if (call(service(closefile), out).carry)
         stop("Cannot close ", temporary);
     removefile(name);
-    if (call(0x5600, 0, 0, temporary, name).carry)
+    if (call(service(renamefile), 0, 0, temporary, name).carry)
         stop("Cannot rename ", temporary);
     const unsigned keep = old >= 0 ? static_cast<unsigned>(old) : 0;
     if (keep & ~archive)
-        call(0x4301, 0, keep, name);
-    if (call(0x3E00, in).carry)
+        call(service(fileattributes, setattributes), 0, keep, name);
+    if (call(service(closefile), in).carry)
         stop("Cannot close ", sourcename);
     return 0;
 }

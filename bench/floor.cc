@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "hostlimits.h"
+#include "hostconfig.h"
 
 namespace {
 

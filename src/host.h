@@ -1,5 +1,5 @@
-// What stands in for the DOS services: the drive root, the files, the console, the error stream
-// and the exit status. One implementation per host (posix/host.cc, dos/host.cc).
+// What stands in for the DOS services: the drive root, the files, the console and the error
+// stream. One implementation per host (posix/host.cc, dos/host.cc).
 #ifndef VELGARIN_HOST_H
 #define VELGARIN_HOST_H
 
@@ -11,9 +11,6 @@
 // place) and neither a console whose reader went away nor a file-size limit ends the process.
 // False when that cannot be done: then nothing may be opened.
 bool hoststart();
-
-// What DOS keeps of main's result: its low 8 bits (ERRORLEVEL).
-int hostexitstatus(int result);
 
 // What a sole helpword prints: how the program is used on this host.
 extern const char hostusage[];
@@ -33,7 +30,7 @@ class SourceFile : public Reader {
     bool close() { return closehandle(handle); }
     // After a failed open: the host's path of the file and why it failed, and whether it is
     // because there is no such file.
-    const char *hostname() const { return name; }
+    const char *hostpath() const { return name; }
     const char *reason() const { return why; }
     bool missing() const { return absent; }
 
@@ -68,7 +65,7 @@ class DestinationFile {
     bool close();
     // After a failed open or close: the host's path of the file at fault and why, or an empty
     // reason where a failed write was the cause.
-    const char *hostname() const { return faulty; }
+    const char *hostpath() const { return faulty; }
     const char *reason() const { return why; }
 
   private:
@@ -129,8 +126,7 @@ class FolderReader {
     void close();
 
   private:
-    // The host's own state of the search.
-    alignas(void *) unsigned char state[folderstate];
+    FolderSearch state; // the host's own state of the search (hostconfig.h)
 };
 
 #endif

@@ -147,9 +147,9 @@ static bool makeline(std::size_t record)
     return true;
 }
 
-static Message openfailure(const char *hostname, const char *reason)
+static Message openfailure(const char *hostpath, const char *reason)
 {
-    return Message() << "Error: Cannot open " << hostname << ": " << reason << "!\n";
+    return Message() << "Error: Cannot open " << hostpath << ": " << reason << "!\n";
 }
 
 int makebatch(int argc, char **argv)
@@ -168,7 +168,7 @@ int makebatch(int argc, char **argv)
     SourceFile source;
     if (!source.open(sourcepath)) {
         lines.say("Error: Cannot open source \\velgarin.txt!\n");
-        Message message = openfailure(source.hostname(), source.reason());
+        Message message = openfailure(source.hostpath(), source.reason());
         if (source.missing())
             message << "Make the listing with: " << hostlistingcommand() << "\n";
         lines.complain(message);
@@ -180,11 +180,11 @@ int makebatch(int argc, char **argv)
         break;
     case DestinationFile::Opened::failed:
         lines.say("Error: Cannot open destination \\velgarin.bat!\n");
-        lines.complain(openfailure(destination.hostname(), destination.reason()));
+        lines.complain(openfailure(destination.hostpath(), destination.reason()));
         return -2;
     case DestinationFile::Opened::busy:
         // Neither file is touched: the other run's batch file is the one that results.
-        lines.complain(openfailure(destination.hostname(), destination.reason()));
+        lines.complain(openfailure(destination.hostpath(), destination.reason()));
         return 0;
     }
 
@@ -226,7 +226,7 @@ int makebatch(int argc, char **argv)
         Message message;
         message << "Error: Cannot write destination \\velgarin.bat!\n";
         if (*destination.reason())
-            message << "Error: Cannot write " << destination.hostname() << ": "
+            message << "Error: Cannot write " << destination.hostpath() << ": "
                     << destination.reason() << "!\n";
         lines.complain(message);
         written = false;

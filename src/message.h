@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "hostlimits.h"
+#include "hostconfig.h"
 
 // One message, gathered from pieces of text and numbers; cut short if it would not fit.
 class Message {

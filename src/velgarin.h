@@ -1,13 +1,13 @@
 // velgarin: reads a listing of a disk's directories and writes a batch file that runs one command
 // for each of them. This is the part that knows no host: the string transforms, the command
 // template and the listing scanner. It allocates nothing; its buffers are sized by the host's
-// limits (hostlimits.h, one per host).
+// configuration (hostconfig.h, one per host).
 #ifndef VELGARIN_H
 #define VELGARIN_H
 
 #include <cstddef>
 
-#include "hostlimits.h"
+#include "hostconfig.h"
 
 // A token, a path and a generated argument hold at most 999 characters and the terminator.
 constexpr std::size_t buffersize = 1000;

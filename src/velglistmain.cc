@@ -5,5 +5,5 @@ int main(int argc, char **argv)
 {
     if (!hoststart())
         return 2;
-    return hostexitstatus(listdrive(argc, argv));
+    return listdrive(argc, argv);
 }

@@ -47,6 +47,13 @@ struct Outcome {
     bool hasbat = false;
     int status = -1;
     std::string attributes; // on a floppy: VELGARIN.BAT's attribute letters, as mattrib shows them
+    std::string drive;      // the drive's folder, with the files as the run left them
+};
+
+// A case and the checks its outcome must pass.
+struct CheckedCase {
+    Case given;
+    std::function<void(const Outcome &)> check;
 };
 
 // Runs a shell command; its standard output.
@@ -253,6 +260,7 @@ class Dos : public ::testing::Test {
                 const char letter = static_cast<char>('D' + i);
                 const std::string drive = work + "/" + letter;
                 Outcome o;
+                o.drive = drive;
                 if (cases[first + i].drive == Drive::floppy) {
                     // The image must be whole, and its files are looked at on the host.
                     const std::string image = drive + ".img";
@@ -274,6 +282,24 @@ class Dos : public ::testing::Test {
                 EXPECT_TRUE(shell("umount '" + mounted.back() + "'"));
         }
         return outcomes;
+    }
+
+    // Runs the cases as run() does and holds each outcome to its case's checks; checks nothing
+    // when run() ran nothing.
+    void runandcheck(const std::vector<CheckedCase> &cases, bool plainuser = false,
+                     const std::string &cmdline = "")
+    {
+        std::vector<Case> given;
+        for (const CheckedCase &c : cases)
+            given.push_back(c.given);
+        const std::vector<Outcome> outcomes = run(given, plainuser, cmdline);
+        if (!skipped.empty())
+            return;
+        ASSERT_EQ(outcomes.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].given.name);
+            cases[i].check(outcomes[i]);
+        }
     }
 
     std::string work;
@@ -303,65 +329,66 @@ TEST(DosLine, QuotesAndDoublesAsABatchFileNeeds)
 
 TEST_F(Dos, GoldenCasesGiveTheSameBytesAsOnTheHost)
 {
-    std::vector<Case> cases;
-    std::vector<Golden> expected;
+    std::vector<CheckedCase> cases;
     for (const Golden &g : goldencases()) {
         if (!g.args.empty() && dosline(g.args).empty())
             continue;
-        cases.push_back({g.name, g.listing, g.args});
-        expected.push_back(g);
+        cases.push_back({{g.name, g.listing, g.args}, [g](const Outcome &o) {
+                             EXPECT_EQ(o.bat, g.bat);
+                             EXPECT_EQ(o.out, withcrlf(g.out));
+                             EXPECT_EQ(o.status, g.status);
+                         }});
     }
     ASSERT_GE(cases.size(), 20u) << "most golden cases must run in DOS too";
-    const std::vector<Outcome> outcomes = run(cases);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(outcomes[i].bat, expected[i].bat) << expected[i].name;
-        EXPECT_EQ(outcomes[i].out, withcrlf(expected[i].out)) << expected[i].name;
-        EXPECT_EQ(outcomes[i].status, expected[i].status) << expected[i].name;
-    }
+    runandcheck(cases);
 }
 
 TEST_F(Dos, OpenFailuresHelpAndALongListing)
 {
     // Some 4 MB of listing: a thousand of the DOS build's reads, and more of its writes.
-    const int records = 100000;
-    const std::vector<Case> cases = {
-        {"no listing",
-         "",
-         {"del", "ALLPATHS"},
-         [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); },
-         true},
-        {"a folder in the batch file's place",
-         "Directory C:\\",
-         {"cd", "ALLPATHS"},
-         [](const std::string &d) { mkdir((d + "/VELGARIN.BAT").c_str(), 0755); }},
-        {"/?", "Directory C:\\", {"/?"}},
-        {"a long listing", manyrecords(records), {"del", "ALLPATHS\\*.BAK"}},
-        {"a stale temporary file",
-         "Directory C:\\DOS",
-         {"cd", "ALLPATHS"},
-         [](const std::string &d) { writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n"); }},
-    };
-    const std::vector<Outcome> o = run(cases);
-    ASSERT_EQ(o.size(), cases.size());
-
-    EXPECT_EQ(o[0].out, "Error: Cannot open source \\velgarin.txt!\r\n");
-    EXPECT_EQ(o[0].status, 254);
-    EXPECT_EQ(o[0].bat, "OLD\r\n") << "the batch file is left alone";
-
-    EXPECT_EQ(o[1].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
-    EXPECT_EQ(o[1].status, 254);
-
-    EXPECT_EQ(o[2].out.substr(0, 24), "Usage: VELGARIN WORD...\r");
-    EXPECT_EQ(o[2].status, 0);
-    EXPECT_FALSE(o[2].hasbat);
-
-    EXPECT_EQ(o[3].status, 2);
-    EXPECT_TRUE(o[3].bat == expectedlines(records)) << "the long listing's batch file differs";
-    EXPECT_TRUE(o[3].out == withcrlf(withoutcr(expectedlines(records))));
-
-    EXPECT_EQ(o[4].status, 2);
-    EXPECT_EQ(o[4].bat, "CD C:\\DOS \r\n");
-    EXPECT_FALSE(exists(work + "/H/VELGARIN.TMP"));
+    constexpr int records = 100000;
+    runandcheck({
+        {{"no listing",
+          "",
+          {"del", "ALLPATHS"},
+          [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); },
+          true},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.out, "Error: Cannot open source \\velgarin.txt!\r\n");
+             EXPECT_EQ(o.status, 254);
+             EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
+         }},
+        {{"a folder in the batch file's place",
+          "Directory C:\\",
+          {"cd", "ALLPATHS"},
+          [](const std::string &d) { mkdir((d + "/VELGARIN.BAT").c_str(), 0755); }},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+             EXPECT_EQ(o.status, 254);
+         }},
+        {{"/?", "Directory C:\\", {"/?"}},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.out.substr(0, 24), "Usage: VELGARIN WORD...\r");
+             EXPECT_EQ(o.status, 0);
+             EXPECT_FALSE(o.hasbat);
+         }},
+        {{"a long listing", manyrecords(records), {"del", "ALLPATHS\\*.BAK"}},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.status, 2);
+             EXPECT_TRUE(o.bat == expectedlines(records))
+                 << "the long listing's batch file differs";
+             EXPECT_TRUE(o.out == withcrlf(withoutcr(expectedlines(records))));
+         }},
+        {{"a stale temporary file",
+          "Directory C:\\DOS",
+          {"cd", "ALLPATHS"},
+          [](const std::string &d) { writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n"); }},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.status, 2);
+             EXPECT_EQ(o.bat, "CD C:\\DOS \r\n");
+             EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+         }},
+    });
 }
 
 // A batch file as a failure shows it: its size and its end.
@@ -385,54 +412,61 @@ void staletemporaryfile(const std::string &d)
     writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n");
 }
 
-// DOSBox's FAT driver reports a full disk as a short write. It sets no attributes (int 21h 4301h
-// only looks the file up) and deletes a read-only file, and a file created over an old one keeps
-// the old one's attributes and clusters.
+// DOSBox's FAT driver reports a full disk as a short write. It sets no attributes (its call that
+// sets them only looks the file up) and deletes a read-only file, and a file created over an old
+// one keeps the old one's attributes and clusters.
 TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
 {
     if (!hasfattools())
         GTEST_SKIP() << "mtools or dosfstools are not installed";
-    const std::vector<Case> cases = {
-        {"full, with an old batch file", biglisting, del, oldbatchfile, false, Drive::floppy, 4096},
-        {"full, without one", biglisting, del, nullptr, false, Drive::floppy, 4096},
-        {"a stale read-only, hidden system temporary file",
-         "Directory C:\\DOS",
-         {"cd", "ALLPATHS"},
-         staletemporaryfile,
-         false,
-         Drive::floppy,
-         -1,
-         "+r +h +s ::/VELGARIN.TMP"},
-        {"a batch file with the read-only attribute",
-         "Directory C:\\DOS",
-         {"cd", "ALLPATHS"},
-         oldbatchfile,
-         false,
-         Drive::floppy,
-         -1,
-         "+r ::/VELGARIN.BAT"},
+    // No new batch file is made, and the console has every line.
+    const auto full = [](const Outcome &o) {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.out == withcrlf(withoutcr(expectedlines(300))));
+        EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
     };
-    const std::vector<Outcome> o = run(cases);
-    ASSERT_EQ(o.size(), cases.size());
-    for (std::size_t i : {0, 1}) {
-        EXPECT_EQ(o[i].status, 1) << cases[i].name;
-        EXPECT_TRUE(o[i].out == withcrlf(withoutcr(expectedlines(300)))) << cases[i].name;
-        EXPECT_FALSE(exists(work + "/" + static_cast<char>('D' + i) + "/VELGARIN.TMP"))
-            << cases[i].name;
-    }
-    EXPECT_TRUE(o[0].bat == "OLD\r\n") << "the old batch file is now " << brief(o[0].bat);
-    EXPECT_FALSE(o[1].hasbat) << "a batch file appeared: " << brief(o[1].bat);
-
-    EXPECT_EQ(o[2].status, 2);
-    EXPECT_EQ(o[2].bat, "CD C:\\DOS \r\n");
-    EXPECT_EQ(o[2].attributes.find_first_of("RHS"), std::string::npos)
-        << "the batch file took over the stale file's attributes " << o[2].attributes;
-    EXPECT_FALSE(exists(work + "/F/VELGARIN.TMP"));
-
-    EXPECT_EQ(o[3].status, 254);
-    EXPECT_EQ(o[3].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
-    EXPECT_EQ(o[3].bat, "OLD\r\n");
-    EXPECT_NE(o[3].attributes.find('R'), std::string::npos);
+    runandcheck({
+        {{"full, with an old batch file", biglisting, del, oldbatchfile, false, Drive::floppy,
+          4096},
+         [&](const Outcome &o) {
+             full(o);
+             EXPECT_TRUE(o.bat == "OLD\r\n") << "the old batch file is now " << brief(o.bat);
+         }},
+        {{"full, without one", biglisting, del, nullptr, false, Drive::floppy, 4096},
+         [&](const Outcome &o) {
+             full(o);
+             EXPECT_FALSE(o.hasbat) << "a batch file appeared: " << brief(o.bat);
+         }},
+        {{"a stale read-only, hidden system temporary file",
+          "Directory C:\\DOS",
+          {"cd", "ALLPATHS"},
+          staletemporaryfile,
+          false,
+          Drive::floppy,
+          -1,
+          "+r +h +s ::/VELGARIN.TMP"},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.status, 2);
+             EXPECT_EQ(o.bat, "CD C:\\DOS \r\n");
+             EXPECT_EQ(o.attributes.find_first_of("RHS"), std::string::npos)
+                 << "the batch file took over the stale file's attributes " << o.attributes;
+             EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+         }},
+        {{"a batch file with the read-only attribute",
+          "Directory C:\\DOS",
+          {"cd", "ALLPATHS"},
+          oldbatchfile,
+          false,
+          Drive::floppy,
+          -1,
+          "+r ::/VELGARIN.BAT"},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.status, 254);
+             EXPECT_EQ(o.out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+             EXPECT_EQ(o.bat, "OLD\r\n");
+             EXPECT_NE(o.attributes.find('R'), std::string::npos);
+         }},
+    });
 }
 
 // On a folder drive DOSBox writes through a buffer of the host's C library: a full host disk is
@@ -440,23 +474,27 @@ TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
 // left in the buffer at the close.
 TEST_F(Dos, OnAFullHostFolderTheOldBatchFileStays)
 {
-    const std::vector<Case> cases = {
-        {"4 KB free, a longer batch file", biglisting, del, oldbatchfile, false, Drive::tmpfs,
-         4096},
-        {"full, a batch file that fits the buffer", smalllisting, del, oldbatchfile, false,
-         Drive::tmpfs, 0},
-        {"full, without a batch file", smalllisting, del, nullptr, false, Drive::tmpfs, 0},
+    // The run fails, and the batch file is as it was before, or still missing.
+    const auto unchanged = [](bool old) {
+        return [old](const Outcome &o) {
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.hasbat, old);
+            EXPECT_TRUE(o.bat == (o.hasbat ? "OLD\r\n" : ""))
+                << "the batch file is " << brief(o.bat);
+        };
     };
-    const std::vector<Outcome> o = run(cases);
+    runandcheck({
+        {{"4 KB free, a longer batch file", biglisting, del, oldbatchfile, false, Drive::tmpfs,
+          4096},
+         unchanged(true)},
+        {{"full, a batch file that fits the buffer", smalllisting, del, oldbatchfile, false,
+          Drive::tmpfs, 0},
+         unchanged(true)},
+        {{"full, without a batch file", smalllisting, del, nullptr, false, Drive::tmpfs, 0},
+         unchanged(false)},
+    });
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
-    ASSERT_EQ(o.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(o[i].status, 1) << cases[i].name;
-        EXPECT_EQ(o[i].hasbat, cases[i].prepare != nullptr) << cases[i].name;
-        EXPECT_TRUE(o[i].bat == (o[i].hasbat ? "OLD\r\n" : ""))
-            << cases[i].name << ": the batch file is " << brief(o[i].bat);
-    }
 }
 
 // DOSBox shows a host file without write permission as writable, and would delete it and rename
@@ -465,36 +503,42 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
 {
     if (geteuid() == 0 && !shell("command -v setpriv >/dev/null"))
         GTEST_SKIP() << "setpriv is not installed: DOSBox would run as root";
-    const std::vector<Case> cases = {
-        {"a read-only batch file",
-         "Directory C:\\DOS",
-         {"cd", "ALLPATHS"},
-         [](const std::string &d) {
-             oldbatchfile(d);
-             chmod((d + "/VELGARIN.BAT").c_str(), 0444);
-         }},
-        {"a read-only stale temporary file",
-         "Directory C:\\DOS",
-         {"cd", "ALLPATHS"},
-         [](const std::string &d) {
-             staletemporaryfile(d);
-             chmod((d + "/VELGARIN.TMP").c_str(), 0444);
-         }},
-    };
-    const std::vector<Outcome> o = run(cases, true);
-    ASSERT_EQ(o.size(), cases.size());
-    struct stat st;
-    EXPECT_EQ(o[0].status, 254);
-    EXPECT_EQ(o[0].out, "Error: Cannot open destination \\velgarin.bat!\r\n");
-    EXPECT_EQ(o[0].bat, "OLD\r\n");
-    EXPECT_TRUE(stat((work + "/D/VELGARIN.BAT").c_str(), &st) == 0 && (st.st_mode & 07777) == 0444);
-    EXPECT_FALSE(exists(work + "/D/VELGARIN.TMP"));
-
-    EXPECT_EQ(o[1].status, 2);
-    EXPECT_EQ(o[1].bat, "CD C:\\DOS \r\n");
-    EXPECT_TRUE(stat((work + "/E/VELGARIN.BAT").c_str(), &st) == 0 && (st.st_mode & 0200))
-        << "the batch file took over the stale file's permission";
-    EXPECT_FALSE(exists(work + "/E/VELGARIN.TMP"));
+    runandcheck(
+        {
+            {{"a read-only batch file",
+              "Directory C:\\DOS",
+              {"cd", "ALLPATHS"},
+              [](const std::string &d) {
+                  oldbatchfile(d);
+                  chmod((d + "/VELGARIN.BAT").c_str(), 0444);
+              }},
+             [](const Outcome &o) {
+                 struct stat st;
+                 EXPECT_EQ(o.status, 254);
+                 EXPECT_EQ(o.out, "Error: Cannot open destination \\velgarin.bat!\r\n");
+                 EXPECT_EQ(o.bat, "OLD\r\n");
+                 EXPECT_TRUE(stat((o.drive + "/VELGARIN.BAT").c_str(), &st) == 0 &&
+                             (st.st_mode & 07777) == 0444);
+                 EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+             }},
+            {{"a read-only stale temporary file",
+              "Directory C:\\DOS",
+              {"cd", "ALLPATHS"},
+              [](const std::string &d) {
+                  staletemporaryfile(d);
+                  chmod((d + "/VELGARIN.TMP").c_str(), 0444);
+              }},
+             [](const Outcome &o) {
+                 struct stat st;
+                 EXPECT_EQ(o.status, 2);
+                 EXPECT_EQ(o.bat, "CD C:\\DOS \r\n");
+                 EXPECT_TRUE(stat((o.drive + "/VELGARIN.BAT").c_str(), &st) == 0 &&
+                             (st.st_mode & 0200))
+                     << "the batch file took over the stale file's permission";
+                 EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+             }},
+        },
+        true);
 }
 
 // Words W001, W002, ... and a last one of X's, so that as a command tail (each word after a
@@ -556,57 +600,60 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
     dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
     ASSERT_EQ(dosline(dangerous, std::string::npos).substr(111), " DEL ALLPATHS\\*.BAK");
 
-    {
-        const std::vector<Case> cases = {
-            {"a tail of 125 characters", listing, fits},
-            {"a tail of 126 characters", listing, full, oldbatch},
-            {"a longer command", listing, cut, oldbatch},
-            {"a longer DEL", listing, dangerous, oldbatch},
-        };
-        const std::vector<Outcome> o = run(cases);
-        ASSERT_EQ(o.size(), cases.size());
-        EXPECT_EQ(o[0].status, 2);
-        EXPECT_EQ(o[0].bat, lines(fits));
-        for (std::size_t i = 1; i < cases.size(); ++i) {
-            EXPECT_EQ(o[i].status, 0) << cases[i].name;
-            EXPECT_EQ(o[i].bat, "OLD\r\n") << cases[i].name;
-            EXPECT_EQ(o[i].out, "") << cases[i].name;
-            EXPECT_FALSE(exists(work + "/" + static_cast<char>('D' + i) + "/VELGARIN.TMP"))
-                << cases[i].name;
-        }
-    }
+    // Nothing is done, and nothing is said on the console.
+    const auto refused = [](const Outcome &o) {
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.bat, "OLD\r\n");
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+    };
+    runandcheck({
+        {{"a tail of 125 characters", listing, fits},
+         [&](const Outcome &o) {
+             EXPECT_EQ(o.status, 2);
+             EXPECT_EQ(o.bat, lines(fits));
+         }},
+        {{"a tail of 126 characters", listing, full, oldbatch}, refused},
+        {{"a longer command", listing, cut, oldbatch}, refused},
+        {{"a longer DEL", listing, dangerous, oldbatch}, refused},
+    });
 
     // The shell's whole line, where it continues the tail, is the command: here the longest.
     const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
     const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
     ASSERT_EQ(cmdline.size(), 254u);
-    {
-        const std::vector<Case> cases = {
-            {"the whole line", listing, whole, oldbatch},
-            {"another command", listing, cut, oldbatch},
-            {"a command the tail holds", listing, {"cd", "ALLPATHS"}, oldbatch},
-        };
-        const std::vector<Outcome> o = run(cases, false, cmdline);
-        ASSERT_EQ(o.size(), cases.size());
-        EXPECT_EQ(o[0].status, 2);
-        EXPECT_EQ(o[0].bat, lines(whole));
-        EXPECT_EQ(o[0].out, withcrlf(withoutcr(lines(whole))));
-        EXPECT_EQ(o[1].status, 0);
-        EXPECT_EQ(o[1].bat, "OLD\r\n");
-        EXPECT_EQ(o[2].status, 2);
-        EXPECT_EQ(o[2].bat, "CD C:\\ \r\nCD C:\\DOS \r\n");
-    }
+    runandcheck(
+        {
+            {{"the whole line", listing, whole, oldbatch},
+             [&](const Outcome &o) {
+                 EXPECT_EQ(o.status, 2);
+                 EXPECT_EQ(o.bat, lines(whole));
+                 EXPECT_EQ(o.out, withcrlf(withoutcr(lines(whole))));
+             }},
+            {{"another command", listing, cut, oldbatch},
+             [](const Outcome &o) {
+                 EXPECT_EQ(o.status, 0);
+                 EXPECT_EQ(o.bat, "OLD\r\n");
+             }},
+            {{"a command the tail holds", listing, {"cd", "ALLPATHS"}, oldbatch},
+             [](const Outcome &o) {
+                 EXPECT_EQ(o.status, 2);
+                 EXPECT_EQ(o.bat, "CD C:\\ \r\nCD C:\\DOS \r\n");
+             }},
+        },
+        false, cmdline);
 
     // A whole line longer than the program takes is refused too.
     {
         const std::vector<std::string> longest = wordsfilling({"echo", "ALLPATHS"}, 247);
         const std::string toolong = "VELGARIN" + dosline(longest, std::string::npos);
         ASSERT_EQ(toolong.size(), 255u);
-        const std::vector<Outcome> o =
-            run({{"a whole line too long", listing, longest, oldbatch}}, false, toolong);
-        ASSERT_EQ(o.size(), 1u);
-        EXPECT_EQ(o[0].status, 0);
-        EXPECT_EQ(o[0].bat, "OLD\r\n");
+        runandcheck({{{"a whole line too long", listing, longest, oldbatch},
+                      [](const Outcome &o) {
+                          EXPECT_EQ(o.status, 0);
+                          EXPECT_EQ(o.bat, "OLD\r\n");
+                      }}},
+                    false, toolong);
     }
 }
 

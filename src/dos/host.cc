@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "int21.h"
 
 namespace {
 
@@ -38,10 +39,16 @@ unsigned address(const void *p)
     return static_cast<unsigned>(reinterpret_cast<unsigned long>(p));
 }
 
-Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, unsigned dx = 0, unsigned di = 0)
+// A service of int 21h, as AX holds it: the function, and what AL selects of it.
+struct Service {
+    constexpr Service(unsigned function, unsigned al = 0) : ax(function << 8 | al) {}
+    unsigned ax;
+};
+
+Registers call(Service service, unsigned bx = 0, unsigned cx = 0, unsigned dx = 0, unsigned di = 0)
 {
     Registers r;
-    r.ax = ax;
+    r.ax = service.ax;
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
@@ -49,12 +56,10 @@ Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, unsigned dx = 0, u
     return dos(r);
 }
 
-constexpr unsigned readonly = 0x01, folder = 0x10;
-
 // The attributes of a file, or -1 when DOS knows no such file; `error` tells why.
 long attributes(const char *path, unsigned &error)
 {
-    const Registers r = call(0x4300, 0, 0, address(path));
+    const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));
     error = r.ax;
     return r.carry ? -1 : static_cast<long>(r.cx);
 }
@@ -62,13 +67,13 @@ long attributes(const char *path, unsigned &error)
 const char *openerror(unsigned error)
 {
     switch (error) {
-    case 2:
+    case filenotfound:
         return "no such file";
-    case 3:
+    case pathnotfound:
         return "no such path";
-    case 4:
+    case toomanyopenfiles:
         return "too many open files";
-    case 5:
+    case accessdenied:
         return "access denied";
     default:
         return "refused by DOS";
@@ -76,7 +81,7 @@ const char *openerror(unsigned error)
 }
 
 // The host path of a file in the root: the current drive, a colon and the path, upper-cased.
-bool hostpath(const char *dospath, char (&path)[maxhostpath])
+bool findhostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const std::size_t length = std::strlen(dospath);
     if (length + 3 > maxhostpath)
@@ -93,7 +98,7 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
 {
     while (size > 0) {
         const std::size_t piece = size < 0x8000 ? size : 0x8000;
-        const Registers r = call(0x4000, handle, static_cast<unsigned>(piece), address(data));
+        const Registers r = call(writefile, handle, static_cast<unsigned>(piece), address(data));
         if (r.carry || r.ax != piece)
             return false;
         data += piece;
@@ -102,20 +107,24 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
     return true;
 }
 
-// Writes text to the console or the error stream with each line feed as CR LF.
+// Writes text to the console or the error stream with each line feed as CR LF, a block at a time.
+// A message, even one of line feeds only, fits one block and is one write; the console's copy of
+// the lines goes in a few. The block costs the segment 512 bytes.
 bool writetext(unsigned handle, const char *data, std::size_t size)
 {
-    const char *end = data + size;
-    while (data < end) {
-        const char *feed = static_cast<const char *>(std::memchr(data, '\n', end - data));
-        const char *stop = feed ? feed : end;
-        if (!writehandle(handle, data, static_cast<std::size_t>(stop - data)))
-            return false;
-        if (feed && !writehandle(handle, "\r\n", 2))
-            return false;
-        data = feed ? feed + 1 : end;
+    static char block[2 * maxmessage];
+    std::size_t used = 0;
+    for (const char *end = data + size; data < end; ++data) {
+        if (used + 2 > sizeof block) {
+            if (!writehandle(handle, block, used))
+                return false;
+            used = 0;
+        }
+        if (*data == '\n')
+            block[used++] = '\r';
+        block[used++] = *data;
     }
-    return true;
+    return writehandle(handle, block, used);
 }
 
 } // namespace
@@ -124,7 +133,7 @@ bool closehandle(int &handle)
 {
     if (handle < 0)
         return true;
-    const bool ok = !call(0x3E00, static_cast<unsigned>(handle)).carry;
+    const bool ok = !call(closefile, static_cast<unsigned>(handle)).carry;
     handle = -1;
     return ok;
 }
@@ -132,11 +141,6 @@ bool closehandle(int &handle)
 bool hoststart()
 {
     return true;
-}
-
-int hostexitstatus(int result)
-{
-    return result & 0xFF;
 }
 
 const char hostusage[] =
@@ -151,14 +155,14 @@ const char hostusage[] =
 
 bool SourceFile::open(const char *dospath)
 {
-    if (!hostpath(dospath, name)) {
+    if (!findhostpath(dospath, name)) {
         why = "path too long";
         return false;
     }
     unsigned error;
     const long found = attributes(dospath, error);
     if (found < 0) {
-        absent = error == 2;
+        absent = error == filenotfound;
         why = openerror(error);
         return false;
     }
@@ -166,7 +170,7 @@ bool SourceFile::open(const char *dospath)
         why = "a folder";
         return false;
     }
-    const Registers r = call(0x3D00, 0, 0, address(dospath));
+    const Registers r = call({openfile, readaccess}, 0, 0, address(dospath));
     if (r.carry) {
         why = openerror(r.ax);
         return false;
@@ -178,7 +182,7 @@ bool SourceFile::open(const char *dospath)
 long SourceFile::readsome(char *buffer, std::size_t size)
 {
     const Registers r =
-        call(0x3F00, static_cast<unsigned>(handle), static_cast<unsigned>(size), address(buffer));
+        call(readfile, static_cast<unsigned>(handle), static_cast<unsigned>(size), address(buffer));
     return r.carry ? -1 : static_cast<long>(r.ax);
 }
 
@@ -196,10 +200,10 @@ bool removefile(const char *path)
     unsigned error;
     const long found = attributes(path, error);
     if (found < 0)
-        return error == 2;
+        return error == filenotfound;
     if (found & readonly)
-        call(0x4301, 0, 0, address(path));
-    return !call(0x4100, 0, 0, address(path)).carry;
+        call({fileattributes, setattributes}, 0, 0, address(path));
+    return !call(deletefile, 0, 0, address(path)).carry;
 }
 
 // DOS runs one program at a time, so no other run can be writing the file. Whatever a stopped run
@@ -207,11 +211,11 @@ bool removefile(const char *path)
 // may keep what DOS keeps of it (DOSBox's FAT driver keeps its attributes and loses its clusters).
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+    if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
         return fail(dospath, "path too long");
     unsigned error;
     const long old = attributes(name, error);
-    if (old < 0 && error != 2)
+    if (old < 0 && error != filenotfound)
         return fail(name, openerror(error));
     if (old >= 0 && (old & folder))
         return fail(name, "a folder");
@@ -220,9 +224,9 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
     // A file DOS shows as writable may still refuse writing, as a host's read-only file does on
     // an emulator's folder drive: deleting it and renaming over it would need only the folder.
     if (old >= 0) {
-        const Registers trial = call(0x3D01, 0, 0, address(name));
+        const Registers trial = call({openfile, writeaccess}, 0, 0, address(name));
         if (trial.carry)
-            return fail(name, trial.ax == 5 ? "read-only" : openerror(trial.ax));
+            return fail(name, trial.ax == accessdenied ? "read-only" : openerror(trial.ax));
         int opened = static_cast<int>(trial.ax);
         if (!closehandle(opened))
             return fail(name, "cannot be closed");
@@ -233,7 +237,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         return fail(temporary, "a folder");
     if (stale >= 0 && !removefile(temporary))
         return fail(temporary, "cannot be removed");
-    const Registers r = call(0x3C00, 0, 0, address(temporary));
+    const Registers r = call(createfile, 0, 0, address(temporary));
     if (r.carry)
         return fail(temporary, openerror(r.ax));
     handle = static_cast<int>(r.ax);
@@ -256,7 +260,7 @@ bool DestinationFile::write(const char *data, std::size_t size)
 // really ends.
 static bool kepteverything(unsigned handle, unsigned long written)
 {
-    const Registers r = call(0x4202, handle);
+    const Registers r = call({seekfile, fromend}, handle);
     return !r.carry && (static_cast<unsigned long>(r.dx) << 16 | r.ax) == written;
 }
 
@@ -285,36 +289,36 @@ bool DestinationFile::close()
         discard();
         return false;
     }
-    const Registers r = call(0x5600, 0, 0, address(temporary), address(name));
+    const Registers r = call(renamefile, 0, 0, address(temporary), address(name));
     if (r.carry) {
         // The old file is gone: the whole new one stays under the temporary name.
         why = "cannot be renamed; the new batch file has this name";
         return false;
     }
-    if (keep & ~0x20u)
-        call(0x4301, 0, keep, address(name));
+    if (keep & ~archive)
+        call({fileattributes, setattributes}, 0, keep, address(name));
     return true;
 }
 
 void Console::write(const char *data, std::size_t size)
 {
-    if (!broken && !writetext(1, data, size))
+    if (!broken && !writetext(standardoutput, data, size))
         broken = true;
 }
 
 void errorwrite(const char *data, std::size_t size)
 {
-    writetext(2, data, size);
+    writetext(standarderror, data, size);
 }
 
 bool outputwrite(const char *data, std::size_t size)
 {
-    return writehandle(1, data, size);
+    return writehandle(standardoutput, data, size);
 }
 
 char hostdriveletter()
 {
-    return static_cast<char>('A' + (call(0x1900).ax & 0xFF));
+    return static_cast<char>('A' + (call(getdrive).ax & 0xFF));
 }
 
 const char *hostlistingcommand()
@@ -336,15 +340,8 @@ const char hostlistusage[] =
     "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
     "messages); 2 the root cannot be read.\n";
 
-// The search's state: DOS's disk transfer area, then where the search is.
-constexpr unsigned transferarea = 43, where = 43;
-enum : unsigned char { searching, entrywaiting, searched };
-constexpr unsigned attributeat = 0x15, nameat = 0x1E;
-constexpr unsigned volumelabel = 0x08, hiddensystemfolder = 0x16;
-
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {
-    static_assert(folderstate > transferarea, "the state holds the disk transfer area");
     const std::size_t length = std::strlen(hostpath);
     char pattern[maxhostpath + 5];
     if (length + 5 > sizeof pattern) {
@@ -353,37 +350,38 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     }
     std::memcpy(pattern, hostpath, length);
     std::memcpy(pattern + length, "\\*.*", 5);
-    call(0x1A00, 0, 0, address(state));
-    const Registers r = call(0x4E00, 0, hiddensystemfolder, address(pattern));
+    call(settransferarea, 0, 0, address(&state.found));
+    const Registers r = call(findfirst, 0, hidden | system | folder, address(pattern));
     // No entry at all is an empty folder (the root can be one); anything else is an error. The
     // folder was found by the search of the one above it, so "no such path" means that DOS will
     // not enter it, as DOSBox does with hidden and system folders on a disk image.
-    if (r.carry && r.ax != 2 && r.ax != 18) {
-        reason = r.ax == 3 ? "DOS found the name but would not open the folder" : openerror(r.ax);
+    if (r.carry && r.ax != filenotfound && r.ax != nomorefiles) {
+        reason = r.ax == pathnotfound ? "DOS found the name but would not open the folder"
+                                      : openerror(r.ax);
         return false;
     }
-    state[where] = r.carry ? searched : entrywaiting;
+    state.step = r.carry ? FolderSearch::searched : FolderSearch::entrywaiting;
     return true;
 }
 
 bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 {
     reason = nullptr;
-    if (state[where] == searched)
+    if (state.step == FolderSearch::searched)
         return false;
-    if (state[where] == searching) {
-        call(0x1A00, 0, 0, address(state));
-        const Registers r = call(0x4F00);
+    if (state.step == FolderSearch::searching) {
+        call(settransferarea, 0, 0, address(&state.found));
+        const Registers r = call(findnext);
         if (r.carry) {
-            state[where] = searched;
-            if (r.ax != 18)
+            state.step = FolderSearch::searched;
+            if (r.ax != nomorefiles)
                 reason = openerror(r.ax);
             return false;
         }
     }
-    state[where] = searching;
-    name = reinterpret_cast<const char *>(state + nameat);
-    const unsigned attributes = state[attributeat];
+    state.step = FolderSearch::searching;
+    name = state.found.name;
+    const unsigned attributes = state.found.attributes;
     kind = attributes & volumelabel ? Kind::other : attributes & folder ? Kind::folder : Kind::file;
     return true;
 }

@@ -3,6 +3,8 @@
 // 100h of one segment, with CS = DS = ES = SS and the program segment prefix below it, and jumps
 // here.
 #undef i386 // the preprocessor's macro, not the processor named below
+#include "int21.h"
+
         .code16
         .section .start, "ax"
         // Up to start386 this is 8086 code: an 8086 would read 386 code as other instructions and
@@ -51,11 +53,11 @@ nomemory:
         movw    $nomemorylength, %cx
 stop:
         // On the error stream, which no redirection of the output (velglist's listing) takes.
-        movw    $2, %bx
-        movb    $0x40, %ah
+        movw    $standarderror, %bx
+        movb    $writefile, %ah
         int     $0x21
 failed:
-        movw    $(0x4C00 | DOSFAILURE), %ax
+        movw    $(exitprogram << 8 | DOSFAILURE), %ax
         int     $0x21
 
         .arch i386
@@ -70,7 +72,7 @@ start386:
         pushl   $dosargv
         pushl   %eax
         calll   main
-        movb    $0x4c, %ah
+        movb    $exitprogram, %ah
         int     $0x21
 
         .section .rodata

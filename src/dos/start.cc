@@ -1,7 +1,7 @@
 // What a C++ start-up does before main, for VELGARIN.COM and VELGLIST.COM: the zero-filled data,
 // the constructors of static objects, and the words of the command line.
 #include "host.h"
-#include "hostlimits.h"
+#include "hostconfig.h"
 #include "message.h"
 #include "words.h"
 
@@ -34,18 +34,22 @@ unsigned char farbyte(unsigned segment, unsigned offset)
     return c;
 }
 
+// Where the program segment prefix holds the segment of the program's environment, and the command
+// tail: its length, then its characters, ended by a CR.
+constexpr unsigned environmentat = 0x2C, tailat = 0x80;
+
 // DOS's largest environment.
 constexpr unsigned environmentsize = 0x8000;
 
 enum class Whole { none, toolong, found };
 
 // Copies the value of the environment's CMDLINE to `line`, which holds maxcommand characters and
-// a terminator. The environment, in a segment of its own (at PSP:2Ch), is NAME=VALUE strings, each
-// ended by a zero, and an empty one after the last.
+// a terminator. The environment, in a segment of its own, is NAME=VALUE strings, each ended by a
+// zero, and an empty one after the last.
 Whole wholeline(char (&line)[maxcommand + 1], std::size_t &length)
 {
     static const char name[] = "CMDLINE=";
-    const unsigned segment = __psp[0x2C] | __psp[0x2D] << 8;
+    const unsigned segment = __psp[environmentat] | __psp[environmentat + 1] << 8;
     if (segment == 0)
         return Whole::none;
     for (unsigned at = 0; at < environmentsize && farbyte(segment, at) != 0;) {
@@ -117,11 +121,10 @@ int dosinit()
         *p = 0;
     for (void (**init)() = __init_array_start; init != __init_array_end; ++init)
         (*init)();
-    // The command tail: its length at PSP:80h, its characters after it, ended by a CR.
-    const char *tail = reinterpret_cast<const char *>(__psp + 0x81);
+    const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
     int count;
-    if (__psp[0x80] < maxtail)
-        count = 1 + splitwords(tail, __psp[0x80], tailtext, dosargv + 1, maxwords);
+    if (__psp[tailat] < maxtail)
+        count = 1 + splitwords(tail, __psp[tailat], tailtext, dosargv + 1, maxwords);
     else if ((count = cutwords(tail)) < 0)
         return -1;
     dosargv[0] = dosname;

@@ -44,11 +44,6 @@ const char hostusage[] =
     "Example: velgarin del 'ALLPATHS\\*.BAK'\n"
     "More in the manual page: man velgarin\n";
 
-int hostexitstatus(int result)
-{
-    return result & 0xFF;
-}
-
 const char *hostlistingcommand()
 {
     const char *root = std::getenv("VELGARIN_ROOT");
@@ -65,7 +60,7 @@ const char *hostroot()
 // Writes to `path` the host path of a file in the drive root: the existing entry whose name
 // matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
 // order), or the name as given when there is none. False when it would not fit.
-static bool hostpath(const char *dospath, char (&path)[maxhostpath])
+static bool findhostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
     const char *root = hostroot();
@@ -123,7 +118,7 @@ static const char pathtoolong[] = "the drive root's path is too long";
 
 bool SourceFile::open(const char *dospath)
 {
-    if (!hostpath(dospath, name)) {
+    if (!findhostpath(dospath, name)) {
         why = pathtoolong;
         return false;
     }
@@ -176,7 +171,7 @@ static bool writeall(int handle, const char *data, std::size_t size)
 // temporary file itself would go with the file whenever anyone removed it.
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (!hostpath(dospath, name) || !hostpath(temporarypath, temporary))
+    if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
         return fail(hostroot(), pathtoolong);
     lock = ::open(hostroot(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0)
@@ -314,25 +309,18 @@ const char hostlistusage[] =
     "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
     "More in the manual page: man velglist\n";
 
-static DIR *&openfolder(unsigned char (&state)[folderstate])
-{
-    static_assert(sizeof(DIR *) <= folderstate, "the folder's state holds a DIR pointer");
-    return *reinterpret_cast<DIR **>(state);
-}
-
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {
-    DIR *&dir = openfolder(state);
-    dir = opendir(hostpath);
-    if (!dir)
+    state.folder = opendir(hostpath);
+    if (!state.folder)
         reason = openerror(errno);
-    return dir != nullptr;
+    return state.folder != nullptr;
 }
 
 // Links are looked at, never followed: a link to a folder is told apart so that it can be named.
 bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 {
-    DIR *dir = openfolder(state);
+    DIR *dir = state.folder;
     errno = 0;
     const dirent *entry = readdir(dir);
     if (!entry) {
@@ -357,7 +345,6 @@ bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
 
 void FolderReader::close()
 {
-    DIR *&dir = openfolder(state);
-    closedir(dir);
-    dir = nullptr;
+    closedir(state.folder);
+    state.folder = nullptr;
 }

@@ -1,7 +1,8 @@
-// The sizes of the run's buffers in DOS, where code, data, buffers and stack share one 64 KB
-// segment and a read or write of a few KB is as fast as a larger one.
-#ifndef VELGARIN_HOSTLIMITS_H
-#define VELGARIN_HOSTLIMITS_H
+// What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
+// stack share one 64 KB segment and a read or write of a few KB is as fast as a larger one; the
+// help word; and for velglist how DOS names and joins paths and what it keeps of a search.
+#ifndef VELGARIN_HOSTCONFIG_H
+#define VELGARIN_HOSTCONFIG_H
 
 #include <cstddef>
 
@@ -10,8 +11,8 @@
 // and may mark the cut with a larger length. A command of exactly 126 is refused with them.
 constexpr std::size_t maxtail = 126;
 // The longest whole command line (the program's name included) taken from CMDLINE, where some
-// shells put it when the tail cannot hold it: the most that DOS's own line input (int 21h
-// function 0Ah, 255 bytes with the CR) reads. A longer one is refused. Each character costs the
+// shells put it when the tail cannot hold it: the most that DOS's own line input (its buffered
+// keyboard input, 255 bytes with the CR) reads. A longer one is refused. Each character costs the
 // segment 4 bytes (its copy, its words' text and half a word's pointer), and the check the tail's
 // words and 1 KB of code: some 2 KB in all, where a character more in maxline would cost 111.
 constexpr std::size_t maxcommand = 254;
@@ -35,10 +36,26 @@ constexpr std::size_t maxmessage = 256;
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";
 
-// velglist: what DOS keeps of a directory search (its disk transfer area and whether the first
-// entry is waiting), the most entries of the directories on the path being listed (all of them
-// are held until their directory is done), and what joins DOS paths.
-constexpr std::size_t folderstate = 44;
+// velglist: the disk transfer area as find first and find next fill it: DOS's own state of the
+// search, then the entry found.
+struct TransferArea {
+    unsigned char search[21];
+    unsigned char attributes;
+    unsigned char time[2], date[2], size[4];
+    char name[13]; // 8.3 and a terminator
+};
+static_assert(offsetof(TransferArea, attributes) == 0x15 && offsetof(TransferArea, name) == 0x1E &&
+                  sizeof(TransferArea) == 43,
+              "the transfer area is laid out as DOS fills it");
+
+// A directory search: what DOS keeps of it, and whether the entry there is yet to be read.
+struct FolderSearch {
+    TransferArea found;
+    enum : unsigned char { searching, entrywaiting, searched } step;
+};
+
+// The most entries of the directories on the path being listed (all of them are held until their
+// directory is done), and what joins DOS paths.
 constexpr std::size_t maxentries = 2048;
 constexpr char hostseparator = '\\';
 // DOS's names are in its own code page, whose characters from 0x80 up names may hold.

@@ -1,9 +1,12 @@
-// The sizes of the run's buffers on a POSIX host, where memory is plentiful and the time a write
-// costs the file system is what counts.
-#ifndef VELGARIN_HOSTLIMITS_H
-#define VELGARIN_HOSTLIMITS_H
+// What the core must know of a POSIX host: the sizes of the run's buffers, where memory is
+// plentiful and the time a write costs the file system is what counts; the help word; and for
+// velglist how the host names and joins paths and what it keeps of a folder being read.
+#ifndef VELGARIN_HOSTCONFIG_H
+#define VELGARIN_HOSTCONFIG_H
 
 #include <cstddef>
+
+#include <dirent.h>
 
 // The listing is read in blocks of this size: 128 KiB reads measured much slower here.
 constexpr std::size_t readblock = 64 * 1024;
@@ -21,9 +24,13 @@ constexpr std::size_t maxmessage = maxhostpath + 256;
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
 
-// velglist: what the host keeps of a folder being read, the most entries of the folders on the
-// path being listed (all of them are held until their folder is done), and what joins host paths.
-constexpr std::size_t folderstate = sizeof(void *);
+// velglist: the folder being read.
+struct FolderSearch {
+    DIR *folder;
+};
+
+// The most entries of the folders on the path being listed (all of them are held until their
+// folder is done), and what joins host paths.
 constexpr std::size_t maxentries = 1024 * 1024;
 constexpr char hostseparator = '/';
 // The host's names are not in a DOS code page: a byte from 0x80 up is part of a UTF-8 character,
