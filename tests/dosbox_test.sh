@@ -14,14 +14,7 @@ if ! command -v dosbox >/dev/null 2>&1; then
   exit 77
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/shelltest.sh"
 
 # Makes a drive root in $work/$1 holding the tree given as host paths, one per line on standard
 # input (a trailing / makes a folder).
@@ -39,41 +32,9 @@ maketree() {
 # Lets DOSBox run \VELGARIN.BAT with the drive root $1 mounted as C:, after the DOS commands
 # given as further arguments.
 rundos() {
-  local root=$work/$1 home=$work/home-$1 first= command
+  local name=$1
   shift
-  for command in "$@"; do first+="$command"$'\n'; done
-  mkdir -p "$home"
-  cat >"$home/dosbox.conf" <<EOF
-[sdl]
-output=surface
-[cpu]
-core=normal
-cputype=386_slow
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-mididevice=none
-[dos]
-keyboardlayout=none
-[autoexec]
-MOUNT C "$root"
-C:
-$first
-COMMAND /C \\VELGARIN.BAT
-EXIT
-EOF
-  HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout 120 dosbox -conf "$home/dosbox.conf" -exit </dev/null >"$home/dosbox.log" 2>&1 ||
-    fail "dosbox did not finish for $1: $(tail -n 3 "$home/dosbox.log")"
+  dosbox386 "$work/home-$name" "$work/$name" "$@" 'COMMAND /C \VELGARIN.BAT'
 }
 
 # Runs velgarin in drive root $1 with the template that follows; it must exit with 2.
@@ -316,8 +277,4 @@ EOF
   present small/GAMES/A.BAK
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all DOS shell checks passed"
+finish "all DOS shell checks passed"

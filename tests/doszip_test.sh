@@ -16,11 +16,7 @@ zip=${5:-}
 velgarincom=${6:-}
 velglistcom=${7:-}
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/shelltest.sh"
 
 # The host's pages keep their own parts and none of the DOS manuals'.
 for page in "${hostpages[@]}"; do
@@ -40,8 +36,6 @@ if ! command -v unzip >/dev/null 2>&1; then
   exit 77
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 unzip -tqq "$zip" || fail "the ZIP does not test clean"
 expected='APPINFO/VELGARIN.LSM
@@ -177,41 +171,9 @@ fi
 printf 'Directory C:\\\r\nDirectory C:\\BIN\r\nDirectory C:\\DOC\\VELGARIN\r\n' >"$c/VELGARIN.TXT"
 echo old >"$c/DOC/VELGARIN/OLD.BAK"
 echo keep >"$c/SOURCE/VELGARIN/KEEP.BAK"
-cat >"$work/dosbox.conf" <<EOF
-[sdl]
-output=surface
-[cpu]
-core=normal
-cputype=386_slow
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-mididevice=none
-[dos]
-keyboardlayout=none
-[autoexec]
-MOUNT C "$c"
-C:
-BIN\\VELGARIN.COM /? > HELP.OUT
-BIN\\VELGLIST.COM /? > LHELP.OUT
-BIN\\VELGARIN DEL ALLPATHS\\*.BAK > ECHO.OUT
-IF ERRORLEVEL 2 ECHO S > AT2.OUT
-IF ERRORLEVEL 3 ECHO S > AT3.OUT
-COMMAND /C \\VELGARIN.BAT
-EXIT
-EOF
-HOME=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout 120 dosbox -conf "$work/dosbox.conf" -exit </dev/null >"$work/dosbox.log" 2>&1 ||
-  fail "dosbox did not finish: $(tail -n 3 "$work/dosbox.log")"
+dosbox386 "$work/home" "$c" 'BIN\VELGARIN.COM /? > HELP.OUT' 'BIN\VELGLIST.COM /? > LHELP.OUT' \
+  'BIN\VELGARIN DEL ALLPATHS\*.BAK > ECHO.OUT' 'IF ERRORLEVEL 2 ECHO S > AT2.OUT' \
+  'IF ERRORLEVEL 3 ECHO S > AT3.OUT' 'COMMAND /C \VELGARIN.BAT'
 head -n 1 "$c/HELP.OUT" | grep -q '^Usage: VELGARIN WORD\.\.\.'$'\r''$' ||
   fail "BIN\\VELGARIN.COM /? printed: $(cat "$c/HELP.OUT")"
 head -n 1 "$c/LHELP.OUT" | grep -q '^Usage: VELGLIST > \\VELGARIN\.TXT'$'\r''$' ||
@@ -226,8 +188,4 @@ fi
 [ ! -e "$c/DOC/VELGARIN/OLD.BAK" ] || fail "the batch file left DOC\\VELGARIN\\OLD.BAK"
 [ -e "$c/SOURCE/VELGARIN/KEEP.BAK" ] || fail "the batch file removed SOURCE\\VELGARIN\\KEEP.BAK"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks of the DOS package passed"
+finish "all checks of the DOS package passed"

@@ -15,14 +15,7 @@ if [ $# -lt 2 ] || [ ! -s "$2" ]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/shelltest.sh"
 
 # Checks the disassembly of SIZE bytes, on standard input; prints what is wrong, one line each.
 check8086() {
@@ -113,7 +106,4 @@ while [ $# -ge 2 ]; do
   fi
 done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish "both entries hold only 8086 code up to the CPU check"
