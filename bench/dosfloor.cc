@@ -6,55 +6,11 @@
 // VELGARIN.COM on the same listing, LINES its number of lines: the filler lines are of their mean
 // length, so that the console scrolls about as often.
 // Usage: DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES
-#include "int21.h"
+#include "dos.h"
 
 namespace {
 
 using Size = unsigned long; // 32 bits here: enough for a listing of up to 4 GB
-
-struct Registers {
-    unsigned ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
-    bool carry = false;
-};
-
-// Calls DOS, as VELGARIN.COM does: every register it might touch counts as changed.
-Registers dos(Registers r)
-{
-    unsigned carry;
-    asm volatile("pushl %%ebp\n\t"
-                 "int $0x21\n\t"
-                 "popl %%ebp\n\t"
-                 "sbbl %%esi, %%esi"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(carry)
-                 :
-                 : "memory", "cc");
-    r.ax &= 0xFFFF;
-    r.carry = carry != 0;
-    return r;
-}
-
-unsigned address(const void *p)
-{
-    return static_cast<unsigned>(reinterpret_cast<unsigned long>(p));
-}
-
-// A function of int 21h and what AL selects of it.
-unsigned service(unsigned function, unsigned al = 0)
-{
-    return function << 8 | al;
-}
-
-Registers call(unsigned ax, unsigned bx = 0, unsigned cx = 0, const void *dx = nullptr,
-               const void *di = nullptr)
-{
-    Registers r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = address(dx);
-    r.di = address(di);
-    return dos(r);
-}
 
 const char usage[] = "Give DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES";
 constexpr Size block = 4096, piece = 8192, widest = 256;
@@ -69,7 +25,7 @@ void say(const char *text)
     unsigned length = 0;
     while (text[length])
         ++length;
-    call(service(writefile), standarderror, length, text);
+    call({writefile}, standarderror, length, address(text));
 }
 
 // Ends the run with ERRORLEVEL 1 and a message "Error: WHAT PATH!".
@@ -79,7 +35,7 @@ void say(const char *text)
     say(what);
     say(path);
     say("!\r\n");
-    call(service(exitprogram, 1));
+    call({exitprogram, 1});
     for (;;)
         ;
 }
@@ -100,7 +56,7 @@ Size number(const char *text)
 // The attributes of a file, or -1 when there is none.
 long attributes(const char *path)
 {
-    const Registers r = call(service(fileattributes, getattributes), 0, 0, path);
+    const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));
     return r.carry ? -1 : static_cast<long>(r.cx);
 }
 
@@ -111,8 +67,8 @@ void removefile(const char *path)
     if (found < 0)
         return;
     if (found & readonly)
-        call(service(fileattributes, setattributes), 0, 0, path);
-    if (call(service(deletefile), 0, 0, path).carry)
+        call({fileattributes, setattributes}, 0, 0, address(path));
+    if (call({deletefile}, 0, 0, address(path)).carry)
         stop("Cannot delete ", path);
 }
 
@@ -126,8 +82,8 @@ struct Output {
     {
         while (size > 0) {
             const Size now = size < piece ? size : piece;
-            const Registers r = call(service(writefile), handle, static_cast<unsigned>(now),
-                                     filler + written % width);
+            const Registers r = call({writefile}, handle, static_cast<unsigned>(now),
+                                     address(filler + written % width));
             if (r.carry || r.ax != now)
                 stop("Cannot write");
             written += now;
@@ -159,22 +115,22 @@ int main(int argc, char **argv)
     static const char source[] = "\\VELGARIN.TXT";
     char *const paths[] = {sourcename, name, temporary};
     for (char *path : paths)
-        path[0] = static_cast<char>('A' + (call(service(getdrive)).ax & 0xFF));
+        path[0] = static_cast<char>('A' + (call({getdrive}).ax & 0xFF));
     const Registers opened = attributes(source) < 0
                                  ? Registers{0, 0, 0, 0, 0, true}
-                                 : call(service(openfile, readaccess), 0, 0, source);
+                                 : call({openfile, readaccess}, 0, 0, address(source));
     if (opened.carry)
         stop("Cannot open ", sourcename);
     const unsigned in = opened.ax;
     const long old = attributes(name);
     if (old >= 0) {
-        const Registers trial = call(service(openfile, writeaccess), 0, 0, name);
-        if (trial.carry || call(service(closefile), trial.ax).carry)
+        const Registers trial = call({openfile, writeaccess}, 0, 0, address(name));
+        if (trial.carry || call({closefile}, trial.ax).carry)
             stop("Cannot write ", name);
     }
     if (attributes(temporary) >= 0)
         removefile(temporary);
-    const Registers made = call(service(createfile), 0, 0, temporary);
+    const Registers made = call({createfile}, 0, 0, address(temporary));
     if (made.carry)
         stop("Cannot create ", temporary);
     const unsigned out = made.ax;
@@ -186,7 +142,7 @@ int main(int argc, char **argv)
         1, consolebytes, blocks ? consolebytes / blocks : 0, blocks ? consolebytes % blocks : 0,
         0, width};
     for (Size index = 0;; ++index) {
-        const Registers r = call(service(readfile), in, block, readbuffer);
+        const Registers r = call({readfile}, in, block, address(readbuffer));
         if (r.carry)
             stop("Cannot read ", sourcename);
         if (r.ax == 0)
@@ -199,15 +155,15 @@ int main(int argc, char **argv)
     batch.finish();
     console.finish();
 
-    if (call(service(closefile), out).carry)
+    if (call({closefile}, out).carry)
         stop("Cannot close ", temporary);
     removefile(name);
-    if (call(service(renamefile), 0, 0, temporary, name).carry)
+    if (call({renamefile}, 0, 0, address(temporary), address(name)).carry)
         stop("Cannot rename ", temporary);
     const unsigned keep = old >= 0 ? static_cast<unsigned>(old) : 0;
     if (keep & ~archive)
-        call(service(fileattributes, setattributes), 0, keep, name);
-    if (call(service(closefile), in).carry)
+        call({fileattributes, setattributes}, 0, keep, address(name));
+    if (call({closefile}, in).carry)
         stop("Cannot close ", sourcename);
     return 0;
 }
