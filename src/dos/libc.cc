@@ -42,11 +42,62 @@ int memcmp(const void *a, const void *b, size n)
     return 0;
 }
 
+// Where `p` lies in the program's one segment.
+static unsigned long offset(const void *p)
+{
+    return reinterpret_cast<unsigned long>(p);
+}
+
+// Looks at the sixteen-byte groups from `p` up to `end` (a whole number of them, at least one), a
+// word of four bytes at a time, for one that may hold the byte `pattern` holds four times, and
+// returns where that word begins, or `end`. A word is marked when a byte of it XOR the one sought,
+// less one, has its top bit set: always where the first match is (no borrow reaches it), else
+// only for a byte that was 0x80 or more or one just above a match, which the caller looks at. By
+// the 386's tables that is some 4 clocks a byte (4.5 on a 16-bit bus), where REPNE SCASB takes 8.
+static const unsigned char *markedword(const unsigned char *p, const unsigned char *end,
+                                       unsigned pattern)
+{
+    unsigned groups = static_cast<unsigned>(end - p) / 16, scratch;
+    asm("1:\n\t"
+        ".rept 4\n\t"
+        "lodsl\n\t"
+        "xorl %[pattern], %%eax\n\t"
+        "subl %[ones], %%eax\n\t"
+        "testl %[tops], %%eax\n\t"
+        "jnz 2f\n\t"
+        ".endr\n\t"
+        "decl %[groups]\n\t"
+        "jnz 1b\n\t"
+        "jmp 3f\n"
+        "2:\n\t"
+        "subl $4, %%esi\n"
+        "3:"
+        : "+S"(p), [groups] "+c"(groups), "=&a"(scratch)
+        : [pattern] "b"(pattern), [ones] "d"(0x01010101u), [tops] "D"(0x80808080u),
+          "m"(*static_cast<const unsigned char(*)[]>(static_cast<const void *>(p)))
+        : "cc");
+    return groups ? p : end;
+}
+
 void *memchr(const void *s, int c, size n)
 {
-    const unsigned char *p = static_cast<const unsigned char *>(s);
-    for (; n--; ++p)
-        if (*p == static_cast<unsigned char>(c))
+    const unsigned char *p = static_cast<const unsigned char *>(s), *end = p + n;
+    const unsigned char sought = static_cast<unsigned char>(c);
+    // To a word's boundary first: a word across one takes the bus twice as long.
+    for (; p != end && offset(p) % 4; ++p)
+        if (*p == sought)
+            return const_cast<unsigned char *>(p);
+    for (;;) {
+        const unsigned char *groupsend = p + static_cast<size>(end - p) / 16 * 16;
+        if (p == groupsend || (p = markedword(p, groupsend, sought * 0x01010101u)) == groupsend)
+            break;
+        for (unsigned i = 0; i < 4; ++i)
+            if (p[i] == sought)
+                return const_cast<unsigned char *>(p + i);
+        p += 4;
+    }
+    for (; p != end; ++p)
+        if (*p == sought)
             return const_cast<unsigned char *>(p);
     return nullptr;
 }
