@@ -33,6 +33,10 @@ constexpr int maxwords = (maxtail + 1) / 2;
 constexpr std::size_t maxhostpath = 80;
 constexpr std::size_t maxmessage = 256;
 
+// A 386 has no vector registers: the compiler makes each sixteen-byte test of bytes.h a long run
+// of 32-bit operations through memory, slower than a look at each byte.
+constexpr bool bytevectors = false;
+
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";
 
