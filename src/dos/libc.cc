@@ -2,14 +2,29 @@
 // without the compiler's own versions of them, which would call these very functions.
 using size = decltype(sizeof 0);
 
+// The string instructions that copy, fill and compare take ES:DI as their destination: in a .COM
+// ES is the one segment, as DS is. The compiler's code takes the direction flag to be clear.
+
+// The bytes from `p` on, as an operand that tells the compiler an instruction reads or writes them.
+using Run = unsigned char[];
+static Run &bytes(const void *p)
+{
+    return *static_cast<Run *>(const_cast<void *>(p));
+}
+
 extern "C" {
 
+// Four bytes a move, then the rest: by the 386's tables 4 clocks a word of REP MOVSD and 4 a byte
+// of REP MOVSB, where a loop takes some 20 a byte.
 void *memcpy(void *to, const void *from, size n)
 {
-    unsigned char *t = static_cast<unsigned char *>(to);
-    const unsigned char *f = static_cast<const unsigned char *>(from);
-    while (n--)
-        *t++ = *f++;
+    void *t = to;
+    size words = n / 4;
+    asm("rep movsl\n\t"
+        "movl %[rest], %%ecx\n\t"
+        "rep movsb"
+        : "+D"(t), "+S"(from), "+c"(words), "=m"(bytes(to))
+        : [rest] "rm"(n % 4), "m"(bytes(from)));
     return to;
 }
 
@@ -19,27 +34,34 @@ void *memmove(void *to, const void *from, size n)
     const unsigned char *f = static_cast<const unsigned char *>(from);
     if (t < f || t >= f + n)
         return memcpy(to, from, n);
-    while (n--)
-        t[n] = f[n];
+    // From the last byte down, which is not read after its place was written.
+    unsigned char *last = t + n - 1;
+    const unsigned char *fromlast = f + n - 1;
+    asm("std\n\t"
+        "rep movsb\n\t"
+        "cld"
+        : "+D"(last), "+S"(fromlast), "+c"(n), "=m"(bytes(t))
+        : "m"(bytes(f)));
     return to;
 }
 
 void *memset(void *to, int c, size n)
 {
-    unsigned char *t = static_cast<unsigned char *>(to);
-    while (n--)
-        *t++ = static_cast<unsigned char>(c);
+    void *t = to;
+    asm("rep stosb" : "+D"(t), "+c"(n), "=m"(bytes(to)) : "a"(c));
     return to;
 }
 
+// REPE CMPSB: 9 clocks a byte, where a loop takes some 20.
 int memcmp(const void *a, const void *b, size n)
 {
     const unsigned char *x = static_cast<const unsigned char *>(a);
     const unsigned char *y = static_cast<const unsigned char *>(b);
-    for (; n--; ++x, ++y)
-        if (*x != *y)
-            return *x < *y ? -1 : 1;
-    return 0;
+    if (n == 0)
+        return 0;
+    bool equal;
+    asm("repe cmpsb" : "+S"(x), "+D"(y), "+c"(n), "=@ccz"(equal) : "m"(bytes(x)), "m"(bytes(y)));
+    return equal ? 0 : x[-1] < y[-1] ? -1 : 1;
 }
 
 // Where `p` lies in the program's one segment.
@@ -73,8 +95,7 @@ static const unsigned char *markedword(const unsigned char *p, const unsigned ch
         "subl $4, %%esi\n"
         "3:"
         : "+S"(p), [groups] "+c"(groups), "=&a"(scratch)
-        : [pattern] "b"(pattern), [ones] "d"(0x01010101u), [tops] "D"(0x80808080u),
-          "m"(*static_cast<const unsigned char(*)[]>(static_cast<const void *>(p)))
+        : [pattern] "b"(pattern), [ones] "d"(0x01010101u), [tops] "D"(0x80808080u), "m"(bytes(p))
         : "cc");
     return groups ? p : end;
 }
