@@ -108,11 +108,10 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
 }
 
 // Writes text to the console or the error stream with each line feed as CR LF, a block at a time.
-// A message, even one of line feeds only, fits one block and is one write; the console's copy of
-// the lines goes in a few. The block costs the segment 512 bytes.
 bool writetext(unsigned handle, const char *data, std::size_t size)
 {
-    static char block[2 * maxmessage];
+    static_assert(consoleblock >= 2 * maxmessage, "a message is one write");
+    static char block[consoleblock];
     std::size_t used = 0;
     for (const char *end = data + size; data != end;) {
         const bool feed = *data == '\n';
