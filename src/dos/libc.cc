@@ -75,7 +75,8 @@ static unsigned long offset(const void *p)
 // returns where that word begins, or `end`. A word is marked when a byte of it XOR the one sought,
 // less one, has its top bit set: always where the first match is (no borrow reaches it), else
 // only for a byte that was 0x80 or more or one just above a match, which the caller looks at. By
-// the 386's tables that is some 4 clocks a byte (4.5 on a 16-bit bus), where REPNE SCASB takes 8.
+// the 386's tables that is some 4 clocks a byte, 5 to 6 where a 16-bit bus (a 386SX's) fetches the
+// code too; REPNE SCASB takes 8.
 static const unsigned char *markedword(const unsigned char *p, const unsigned char *end,
                                        unsigned pattern)
 {
