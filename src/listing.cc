@@ -73,15 +73,16 @@ bool Listing::findpath()
     if (p == end)
         return false;
     const char *begin = p;
-    // Whitespace and the zero byte all lie below 0x21: skip sixteen bytes at a time to the first
-    // such byte, then find which one it is.
-    for (; end - p >= 16; p += 16) {
-        const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
-        if (first < 16) {
-            p += first;
-            break;
+    // Whitespace and the zero byte all lie below 0x21: where sixteen-byte tests pay, skip sixteen
+    // bytes at a time to the first such byte; then find which one it is.
+    if constexpr (bytevectors)
+        for (; end - p >= 16; p += 16) {
+            const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
+            if (first < 16) {
+                p += first;
+                break;
+            }
         }
-    }
     while (p < end && !classes[static_cast<unsigned char>(*p)])
         ++p;
     const char *stored = p; // the stored part ends at a zero byte

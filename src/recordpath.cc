@@ -1,5 +1,7 @@
 #include "recordpath.h"
 
+#include <array>
+
 #include "bytes.h"
 #include "velgarin.h"
 
@@ -18,20 +20,34 @@ struct Holds {
     bool pair = false; // two adjacent backslashes
 };
 
-static bool quoteorcontrol(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u == '"' || u < 0x20 || u == 0x7F;
-}
+// What each byte is to Holds, as bits: looked up rather than compared, a byte at a time.
+enum : unsigned char {
+    redirectionbyte = 1,
+    quoteorcontrolbyte = 2,
+    percentbyte = 4,
+    backslash = 8
+};
 
-// Such bytes are rare: sixteen at a time are looked at for any of them (the last look may overlap
-// the one before, which changes nothing), and only then are they told apart. Reads up to
-// pathslack bytes after the path; a byte after it may only cause a needless exact look.
-static Holds whatpathholds(const char *path, std::size_t length)
+static constexpr std::array<unsigned char, 256> pathbytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {'<', '>', '|'})
+        table[c] = redirectionbyte;
+    for (unsigned char c = 0; c < 0x20; ++c)
+        table[c] = quoteorcontrolbyte;
+    table['"'] = table[0x7F] = quoteorcontrolbyte;
+    table['%'] = percentbyte;
+    table['\\'] = backslash;
+    return table;
+}();
+
+// Whether the path may hold any of the bytes that matter, looked at sixteen at a time (the last
+// look may overlap the one before, which changes nothing). Reads up to pathslack bytes after the
+// path; a byte after it may only cause a needless exact look.
+static bool mayhold(const char *path, std::size_t length)
 {
     static_assert(pathslack >= 16, "a path is looked at sixteen bytes at a time");
     if (length == 0)
-        return {};
+        return false;
     static constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     Bytes marked{};
     for (std::size_t i = 0;; i += 16) {
@@ -48,16 +64,26 @@ static Holds whatpathholds(const char *path, std::size_t length)
     // every short path to the exact look.
     if (length < 16)
         marked &= below(lanes, static_cast<unsigned char>(length));
-    if (!any(marked))
+    return any(marked);
+}
+
+// Such bytes are rare: where sixteen-byte tests pay, a quick look for any of them comes first.
+static Holds whatpathholds(const char *path, std::size_t length)
+{
+    if (bytevectors && !mayhold(path, length))
         return {};
-    Holds holds;
+    unsigned seen = 0, pairs = 0, last = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const char c = path[i];
-        holds.redirection |= c == '<' || c == '>' || c == '|';
-        holds.quoteorcontrol |= quoteorcontrol(c);
-        holds.percent |= c == '%';
+        const unsigned now = pathbytes[static_cast<unsigned char>(path[i])];
+        seen |= now;
+        pairs |= now & last; // of the kinds two adjacent bytes share, only backslash counts
+        last = now;
     }
-    holds.pair = haspair(path, length);
+    Holds holds;
+    holds.redirection = seen & redirectionbyte;
+    holds.quoteorcontrol = seen & quoteorcontrolbyte;
+    holds.percent = seen & percentbyte;
+    holds.pair = pairs & backslash;
     return holds;
 }
 

@@ -296,6 +296,26 @@ inline std::vector<Golden> goldencases()
                          why ? "Error: Record 1 left out: "s + why + "!\n" : "",
                          why ? 1 : 2});
     }
+    // Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
+    // before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
+    // takes them for a possible match and must look on from there, to the very end.
+    for (std::size_t count = 0; count < 20; ++count) {
+        const std::string letters(count, '\xE9'), number = std::to_string(count);
+        cases.push_back({number + " code-page bytes before the last keyword",
+                         letters + " Directory C:\\DOS",
+                         {"cd", "ALLPATHS"},
+                         "CD C:\\DOS \r\n",
+                         "CD C:\\DOS \n",
+                         "",
+                         2});
+        cases.push_back({number + " code-page bytes before the Ctrl-Z",
+                         "Directory C:\\DOS " + letters + "\x1A Directory C:\\GONE",
+                         {"cd", "ALLPATHS"},
+                         "CD C:\\DOS \r\n",
+                         "CD C:\\DOS \n",
+                         "",
+                         2});
+    }
     return cases;
 }
 

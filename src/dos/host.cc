@@ -61,21 +61,33 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
 }
 
 // Writes text to the console or the error stream with each line feed as CR LF, a block at a time.
-// A message, even one of line feeds only, fits one block and is one write; the console's copy of
-// the lines goes in a few. The block costs the segment 512 bytes.
 bool writetext(unsigned handle, const char *data, std::size_t size)
 {
-    static char block[2 * maxmessage];
+    static_assert(consoleblock >= 2 * maxmessage, "a message is one write");
+    static char block[consoleblock];
     std::size_t used = 0;
-    for (const char *end = data + size; data < end; ++data) {
-        if (used + 2 > sizeof block) {
+    for (const char *end = data + size; data != end;) {
+        const bool feed = *data == '\n';
+        if (sizeof block - used < (feed ? 2 : 1)) {
             if (!writehandle(handle, block, used))
                 return false;
             used = 0;
         }
-        if (*data == '\n')
+        if (feed) {
             block[used++] = '\r';
-        block[used++] = *data;
+            block[used++] = '\n';
+            ++data;
+            continue;
+        }
+        // The text up to the next line feed, as much of it as the block holds.
+        const void *next = std::memchr(data, '\n', static_cast<std::size_t>(end - data));
+        std::size_t run =
+            static_cast<std::size_t>((next ? static_cast<const char *>(next) : end) - data);
+        if (run > sizeof block - used)
+            run = sizeof block - used;
+        std::memcpy(block + used, data, run);
+        used += run;
+        data += run;
     }
     return writehandle(handle, block, used);
 }

@@ -1,6 +1,7 @@
 // What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
-// stack share one 64 KB segment and a read or write of a few KB is as fast as a larger one; the
-// help word; and for velglist how DOS names and joins paths and what it keeps of a search.
+// stack share one 64 KB segment (budget.sh prints its use: of 65520 bytes velgarin.com takes some
+// 15 KB of code and data, 36 KB of buffers and 6 KB of stack, and leaves 8 KB); the help word; and
+// for velglist how DOS names and joins paths and what it keeps of a search.
 #ifndef VELGARIN_HOSTCONFIG_H
 #define VELGARIN_HOSTCONFIG_H
 
@@ -17,8 +18,17 @@ constexpr std::size_t maxtail = 126;
 // words and 1 KB of code: some 2 KB in all, where a character more in maxline would cost 111.
 constexpr std::size_t maxcommand = 254;
 
-constexpr std::size_t readblock = 4 * 1024;
+// Each call of DOS costs a share of its own, apart from its bytes. The listing is read in blocks of
+// this size: on a 1.5 MB listing at a 386SX-16's speed 8 KB instead of 4 KB saved 4% of the run,
+// 16 KB only 2% more for another 8 KB of the segment.
+constexpr std::size_t readblock = 8 * 1024;
+// Each output is written once this much has gathered. Each byte of it costs the segment two (the
+// batch file's buffer and the echo's): 8 KB saved nothing measurable for 12 KB.
 constexpr std::size_t flushsize = 2 * 1024;
+// The console and the error stream are written through a block of this size, where each line
+// feed becomes CR LF: a message, even one of line feeds only, is one write, and a flush of the
+// echo one or two. 2 KB instead of 512 bytes saved 2% of the run, 4 KB nothing more.
+constexpr std::size_t consoleblock = 2 * 1024;
 // A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
 // generates at most 999 characters and a space, and the rest of the tail adds its characters,
 // a space each and a CR for each line feed: so no line of a tail's command can be longer than
@@ -32,6 +42,10 @@ constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;
 constexpr std::size_t maxmessage = 256;
+
+// A 386 has no vector registers: the compiler makes each sixteen-byte test of bytes.h a long run
+// of 32-bit operations through memory, slower than a look at each byte.
+constexpr bool bytevectors = false;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";

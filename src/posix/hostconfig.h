@@ -21,6 +21,10 @@ constexpr int maxwords = 4096;
 constexpr std::size_t maxhostpath = 4096 + 16;
 constexpr std::size_t maxmessage = maxhostpath + 256;
 
+// The compiler makes the sixteen-byte tests of bytes.h a few vector (or wide) instructions, which
+// look at many bytes in the time one byte takes.
+constexpr bool bytevectors = true;
+
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
 
