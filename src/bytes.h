@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hostconfig.h"
+
 constexpr bool littleendian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 using Bytes = unsigned char __attribute__((vector_size(16)));
@@ -69,24 +71,46 @@ template <class T> inline void copyends(char *to, const char *from, std::size_t 
     std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
 }
 
+// Thirty-two bytes as two of the host's sixteen-byte lanes, where it has no wider ones.
+struct Bytes32 {
+    Bytes low, high;
+};
+
 // Copies a few bytes without a call into the C library: short copies are most of what the run
-// makes, and the call costs more than the copy.
-inline void copyshort(char *to, const char *from, std::size_t size)
+// makes, and the call costs more than the copy. From 4 to 64 bytes, two copies of one width that
+// may overlap.
+[[gnu::always_inline]] inline void copyfew(char *to, const char *from, std::size_t size)
 {
-    using Bytes32 = unsigned char __attribute__((vector_size(32)));
-    if (size > 64)
+    if (size > 64) {
         std::memcpy(to, from, size);
-    else if (size >= 32)
+    } else if (size >= 32) {
         copyends<Bytes32>(to, from, size);
-    else if (size >= 16)
+    } else if (size >= 16) {
         copyends<Bytes>(to, from, size);
-    else if (size >= 8)
+    } else if (size >= 8) {
         copyends<std::uint64_t>(to, from, size);
-    else if (size >= 4)
+    } else if (size >= 4) {
         copyends<std::uint32_t>(to, from, size);
-    else
+    } else {
         for (std::size_t i = 0; i < size; ++i)
             to[i] = from[i];
+    }
+}
+
+// The same copy as one function that every caller calls.
+[[gnu::noinline]] inline void copyfewcalled(char *to, const char *from, std::size_t size)
+{
+    copyfew(to, from, size);
+}
+
+// Copies `size` bytes that do not overlap: where the host inlines short copies (hostconfig.h),
+// in the caller's own code.
+[[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)
+{
+    if constexpr (inlineshortcopies)
+        copyfew(to, from, size);
+    else
+        copyfewcalled(to, from, size);
 }
 
 #endif

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "bytes.h"
@@ -19,6 +21,23 @@ TEST(Bytes, TestsMarkExactlyTheBytesThatHold)
                 if (c <= 0x80) {
                     EXPECT_EQ(less[lane], x[lane] < c ? 0x80 : 0) << c << " " << v << " " << lane;
                 }
+            }
+        }
+}
+
+// Every size a short copy is split by, and those either side: the bytes copied and none beside.
+TEST(Bytes, ShortCopiesCopyExactlyTheirBytes)
+{
+    char from[160], to[160 + 32];
+    for (std::size_t i = 0; i < sizeof from; ++i)
+        from[i] = static_cast<char>(i * 7 + 1);
+    for (auto copy : {copyshort, copyfewcalled})
+        for (std::size_t size = 0; size <= 130; ++size) {
+            std::memset(to, '#', sizeof to);
+            copy(to + 16, from, size);
+            for (std::size_t i = 0; i < sizeof to; ++i) {
+                const bool inside = i >= 16 && i < 16 + size;
+                ASSERT_EQ(to[i], inside ? from[i - 16] : '#') << "size " << size << ", byte " << i;
             }
         }
 }
