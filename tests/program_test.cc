@@ -163,6 +163,23 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
     }
 }
 
+// In a drive root of more names than the host keeps from one read of the folder, each file is
+// still found by its spelling, whichever part of the folder holds it.
+TEST_F(Program, NamesMatchRegardlessOfCaseInAFolderOfManyEntries)
+{
+    for (int i = 0; i < 3000; ++i)
+        writefile(at("FILLER" + std::to_string(i) + std::string(100, 'X')), "");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("Velgarin.Bat"), "OLD\r\n");
+    writefile(at("VELGARIN.TMP"), "a stopped run's file");
+    const Result r = run({"cd", "ALLPATHS"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
+    EXPECT_FALSE(exists(at("velgarin.bat")));
+    EXPECT_FALSE(exists(at("VELGARIN.TMP")));
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
+}
+
 TEST_F(Program, TheConsoleNeverCostsTheBatchFileALine)
 {
     writefile(at("velgarin.txt"), manyrecords(20000));
