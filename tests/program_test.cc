@@ -220,6 +220,34 @@ TEST_F(Program, AFailedWriteLeavesTheOldBatchFile)
     }
 }
 
+// The batch file is put on its way to the disk every few MB while the run goes on: an error the
+// host reports then is a failed write, and a host that cannot do it leaves it to the flush.
+TEST_F(Program, AFailedWriteBackIsAFailedWrite)
+{
+    // Some 4.8 MB of batch file: past the first start of its write-back.
+    const int records = 210000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    const std::string lines = expectedlines(records);
+    const struct {
+        const char *error;
+        bool written;
+    } cases[] = {{"EIO", false}, {"ENOSPC", false}, {"ENOSYS", true}, {"EINVAL", true}};
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        const Result r =
+            run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file,
+                                             -1,
+                                             Root::variable,
+                                             {std::string("VELGARIN_FAULT_WRITEBACK=") + c.error}});
+        EXPECT_EQ(r.err, c.written ? "" : "Error: Cannot write destination \\velgarin.bat!\n")
+            << c.error;
+        EXPECT_EQ(r.status, c.written ? 2 : 1) << c.error;
+        EXPECT_EQ(r.out, withoutcr(lines)) << c.error << ": the console shows every line";
+        EXPECT_TRUE(batch() == (c.written ? lines : "OLD\r\n")) << c.error;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.error;
+    }
+}
+
 TEST_F(Program, ReadErrorEndsTheListing)
 {
     // Reading the start of a process's own memory fails with an I/O error.

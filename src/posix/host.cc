@@ -14,6 +14,7 @@
 
 #include "dosname.h"
 #include "host.h"
+#include "writeback.h"
 
 // Whether standard output was closed when the program started: a listing written to the stand-in
 // would be lost.
@@ -262,6 +263,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         keep = 0666 & ~mask;
     }
     failed = false;
+    written = 0;
     return Opened::ok;
 }
 
@@ -269,6 +271,11 @@ bool DestinationFile::write(const char *data, std::size_t size)
 {
     if (!failed && !writeall(handle, data, size))
         failed = true;
+    written += size;
+    if (!failed && written >= writebackstep) {
+        written = 0;
+        failed = !startwriteback(handle);
+    }
     return !failed;
 }
 

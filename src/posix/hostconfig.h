@@ -12,6 +12,9 @@
 constexpr std::size_t readblock = 64 * 1024;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
+// Once this much more of the batch file was written, its write-back to the disk is started, so
+// that the flush before the rename finds less left to do.
+constexpr std::size_t writebackstep = 4 * 1024 * 1024;
 // Short copies are made in the caller's code, in vector registers: a call costs more than they do.
 constexpr bool inlineshortcopies = true;
 // The longest line a record may give; a longer one leaves its record out. Untouched parts of the
