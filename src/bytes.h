@@ -26,21 +26,39 @@ inline Bytes fill(unsigned char c)
     return Bytes{} + c;
 }
 
-// Byte tests that mark a byte with its top bit, made of subtractions and bit operations only: a
-// host without vector instructions (the DOS build) works those four bytes at a time, where it
-// would make a compare byte by byte.
+// Byte tests that mark a byte with its top bit. A host with vector registers (hostconfig.h) makes
+// each one a compare; one without them (the DOS build) gets subtractions and bit operations only,
+// which it works four bytes at a time, where it would make a compare byte by byte.
 
-// Marks each byte of `x` below `c`, for `c` of at most 0x80: the subtraction sets the top bit of
-// exactly those bytes among the ones whose own top bit is clear.
-inline Bytes below(Bytes x, unsigned char c)
+// Marks each byte of `x` below `c`, for `c` of at most 0x80, without a compare: the subtraction
+// sets the top bit of exactly those bytes among the ones whose own top bit is clear.
+inline Bytes belowbysubtraction(Bytes x, unsigned char c)
 {
     return (x - fill(c)) & ~x & fill(0x80);
+}
+
+// Marks each byte of `x` that is `c`, without a compare.
+inline Bytes equaltobysubtraction(Bytes x, unsigned char c)
+{
+    return belowbysubtraction(x ^ fill(c), 1);
+}
+
+// Marks each byte of `x` below `c`, for `c` of at most 0x80.
+inline Bytes below(Bytes x, unsigned char c)
+{
+    if constexpr (vectorregisters)
+        return reinterpret_cast<Bytes>(x < fill(c)) & fill(0x80);
+    else
+        return belowbysubtraction(x, c);
 }
 
 // Marks each byte of `x` that is `c`.
 inline Bytes equalto(Bytes x, unsigned char c)
 {
-    return below(x ^ fill(c), 1);
+    if constexpr (vectorregisters)
+        return reinterpret_cast<Bytes>(x == fill(c)) & fill(0x80);
+    else
+        return equaltobysubtraction(x, c);
 }
 
 inline bool any(Bytes m)
@@ -103,11 +121,11 @@ struct Bytes32 {
     copyfew(to, from, size);
 }
 
-// Copies `size` bytes that do not overlap: where the host inlines short copies (hostconfig.h),
-// in the caller's own code.
+// Copies `size` bytes that do not overlap: on a host with vector registers (hostconfig.h), in the
+// caller's own code; elsewhere, where code costs more room than a call, by a call.
 [[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)
 {
-    if constexpr (inlineshortcopies)
+    if constexpr (vectorregisters)
         copyfew(to, from, size);
     else
         copyfewcalled(to, from, size);

@@ -18,9 +18,9 @@ constexpr std::size_t maxtail = 126;
 constexpr std::size_t maxcommand = 254;
 
 constexpr std::size_t readblock = 4 * 1024;
-// Short copies are calls of one function: made in each caller's code, they would cost the segment
-// some 1.6 KB.
-constexpr bool inlineshortcopies = false;
+// 16-bit code has no vector registers: byte tests are subtractions and bit operations, and short
+// copies calls of one function, which made in each caller's code would cost the segment 1.6 KB.
+constexpr bool vectorregisters = false;
 constexpr std::size_t flushsize = 2 * 1024;
 // A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
 // generates at most 999 characters and a space, and the rest of the tail adds its characters,

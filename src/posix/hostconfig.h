@@ -15,8 +15,9 @@ constexpr std::size_t flushsize = 240 * 1024;
 // Once this much more of the batch file was written, its write-back to the disk is started, so
 // that the flush before the rename finds less left to do.
 constexpr std::size_t writebackstep = 4 * 1024 * 1024;
-// Short copies are made in the caller's code, in vector registers: a call costs more than they do.
-constexpr bool inlineshortcopies = true;
+// The host has vector registers: a byte test of sixteen bytes is one compare, and a short copy is
+// made in the caller's code with them, as a call would cost more than the copy.
+constexpr bool vectorregisters = true;
 // The longest line a record may give; a longer one leaves its record out. Untouched parts of the
 // buffers that hold it cost no memory.
 constexpr std::size_t maxline = 1024 * 1024;
