@@ -95,7 +95,7 @@ struct Bytes32 {
 };
 
 // Copies a few bytes without a call into the C library: short copies are most of what the run
-// makes, and the call costs more than the copy. From 4 to 64 bytes, two copies of one width that
+// makes, and the call costs more than the copy. From 2 to 64 bytes, two copies of one width that
 // may overlap.
 [[gnu::always_inline]] inline void copyfew(char *to, const char *from, std::size_t size)
 {
@@ -109,9 +109,10 @@ struct Bytes32 {
         copyends<std::uint64_t>(to, from, size);
     } else if (size >= 4) {
         copyends<std::uint32_t>(to, from, size);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            to[i] = from[i];
+    } else if (size >= 2) {
+        copyends<std::uint16_t>(to, from, size);
+    } else if (size == 1) {
+        *to = *from;
     }
 }
 
