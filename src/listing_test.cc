@@ -98,6 +98,28 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
             }
 }
 
+// The keyword's last letter and the Ctrl-Z that ends the input at every position of a block, each
+// found in its own search: the listing is shifted through a whole block, and Ctrl-Z put before
+// each of its bytes and after the last, with reads cut at every size.
+TEST(Listing, CtrlZAndTheKeywordAtEveryPositionOfABlock)
+{
+    const std::string records =
+        "Directory C:\\my\r\n  C:\\my\\y.sys\r\nDirectory\tC:\\DOS Directory\0y C:\\Y ydirectory"s;
+    for (std::size_t blocksize : {std::size_t{16}, std::size_t{17}, std::size_t{64}})
+        for (std::size_t shift = 0; shift < blocksize; ++shift) {
+            const std::string listing = std::string(shift, ' ') + records + records;
+            for (std::size_t at = 0; at <= listing.size(); ++at) {
+                std::string cut = listing;
+                cut.insert(at, 1, '\x1a');
+                const Records expected = referencerecords(cut);
+                for (std::size_t most : {std::size_t{1}, std::size_t{7}, blocksize, cut.size() + 1})
+                    ASSERT_EQ(scannedrecords(cut, blocksize, most), expected)
+                        << "blocks of " << blocksize << ", shifted by " << shift << ", Ctrl-Z at "
+                        << at << ", reads of " << most;
+            }
+        }
+}
+
 // The scanner against the plain tokenizer on random listings: whitespace, zero bytes, Ctrl-Z, high
 // bytes, the keyword and its near misses, and tokens either side of the longest, cut by every
 // block size and read size.
