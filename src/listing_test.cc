@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
@@ -118,6 +119,32 @@ TEST(Listing, CtrlZAndTheKeywordAtEveryPositionOfABlock)
                         << at << ", reads of " << most;
             }
         }
+}
+
+// Each block is read to an address the host reads to fastest, whatever the unfinished token
+// carried over before it: here tokens of every length from 1 to 99 are cut by the blocks.
+TEST(Listing, ReadsGoWhereTheHostReadsFastest)
+{
+    class CheckedReader : public MemoryReader {
+      public:
+        using MemoryReader::MemoryReader;
+        long readsome(char *buffer, std::size_t size) override
+        {
+            misplaced += reinterpret_cast<std::uintptr_t>(buffer) % readalign != 0;
+            return MemoryReader::readsome(buffer, size);
+        }
+        int misplaced = 0;
+    };
+    std::string listing;
+    for (std::size_t length = 1; length < 100; ++length)
+        listing += "Directory C:\\" + std::string(length, 'A') + "\r\n";
+    for (std::size_t blocksize : {std::size_t{64}, std::size_t{1000}, readblock}) {
+        CheckedReader reader(listing, blocksize);
+        Listing scanner;
+        scanner.start(reader, blocksize);
+        EXPECT_EQ(scannedrecords(scanner), referencerecords(listing)) << "blocks of " << blocksize;
+        EXPECT_EQ(reader.misplaced, 0) << "blocks of " << blocksize;
+    }
 }
 
 // The scanner against the plain tokenizer on random listings: whitespace, zero bytes, Ctrl-Z, high

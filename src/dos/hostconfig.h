@@ -18,6 +18,8 @@ constexpr std::size_t maxtail = 126;
 constexpr std::size_t maxcommand = 254;
 
 constexpr std::size_t readblock = 4 * 1024;
+// A block may be read to any address.
+constexpr std::size_t readalign = 1;
 // 16-bit code has no vector registers: byte tests are subtractions and bit operations, and short
 // copies calls of one function, which made in each caller's code would cost the segment 1.6 KB.
 constexpr bool vectorregisters = false;

@@ -10,6 +10,9 @@
 
 // The listing is read in blocks of this size: 128 KiB reads measured much slower here.
 constexpr std::size_t readblock = 64 * 1024;
+// Each block is read to an address of a multiple of this: the kernel's copy of a read to an
+// address 1 to 31 bytes past the start of a page measured four times as slow here.
+constexpr std::size_t readalign = 64;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
 // Once this much more of the batch file was written, its write-back to the disk is started, so
