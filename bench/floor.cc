@@ -23,7 +23,8 @@
 
 namespace {
 
-char block[readblock];
+// Read to an address of a multiple of readalign, as velgarin reads its blocks.
+alignas(readalign) char block[readblock];
 char batch[flushsize], echo[flushsize];
 
 [[noreturn]] void fail(const char *what, const char *path)
