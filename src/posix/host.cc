@@ -82,6 +82,8 @@ static char rootnames[16 * 1024];
 static std::size_t rootnamesheld = 0;
 static bool rootread = false;
 
+// Shows `spelling` every entry of the drive root: the names kept from a read before, or those of a
+// new read, which keeps them when they fit.
 static void lookup(Spelling &spelling)
 {
     if (rootread) {
@@ -271,6 +273,7 @@ bool DestinationFile::write(const char *data, std::size_t size)
 {
     if (!failed && !writeall(handle, data, size))
         failed = true;
+    // Once another writebackstep bytes went to the file, their way to the disk is started.
     written += size;
     if (!failed && written >= writebackstep) {
         written = 0;
