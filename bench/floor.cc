@@ -2,10 +2,11 @@
 // velgarin.txt in the drive root (VELGARIN_ROOT or the working directory) in velgarin's read
 // blocks to the end, and writes BATCHBYTES filler bytes to velgarin.tmp and CONSOLEBYTES to
 // standard output in velgarin's flush size, each output keeping pace with the reading as
-// velgarin's does; then it replaces velgarin.bat as velgarin does: the lock on the drive root's
-// folder, the look at the old batch file and at a stale temporary file (removed), the exclusive
-// create, the mode, the flush to the disk, the look before the rename, the rename. It scans
-// nothing: the byte counts come from a run of velgarin on the same listing.
+// velgarin's does, and starts the batch file's write-back as velgarin does, once another
+// writebackstep bytes were written; then it replaces velgarin.bat as velgarin does: the lock on
+// the drive root's folder, the look at the old batch file and at a stale temporary file
+// (removed), the exclusive create, the mode, the flush to the disk, the look before the rename,
+// the rename. It scans nothing: the byte counts come from a run of velgarin on the same listing.
 // Usage: floor BATCHBYTES CONSOLEBYTES
 #include <cerrno>
 #include <cstdio>
@@ -18,10 +19,12 @@
 #include <unistd.h>
 
 #include "hostconfig.h"
+#include "writeback.h"
 
 namespace {
 
-char block[readblock];
+// Read to an address of a multiple of readalign, as velgarin reads its blocks.
+alignas(readalign) char block[readblock];
 char batch[flushsize], echo[flushsize];
 
 [[noreturn]] void fail(const char *what, const char *path)
@@ -44,27 +47,41 @@ void writeall(int fd, const char *data, std::size_t size, const char *path)
 }
 
 // One output: what is due once `read` bytes of the `listing` bytes were read is written out in
-// whole flushes; at the end, the rest.
+// whole flushes; at the end, the rest. The batch file's write-back is started as velgarin starts
+// it: once another writebackstep bytes were written.
 struct Output {
     int fd;
     const char *path;
     const char *filler;
     unsigned long long total, written;
+    bool writeback;
+    unsigned long long sincewriteback = 0;
+
+    void put(std::size_t size)
+    {
+        writeall(fd, filler, size, path);
+        written += size;
+        sincewriteback += size;
+        if (writeback && sincewriteback >= writebackstep) {
+            sincewriteback = 0;
+            if (!startwriteback(fd))
+                fail("cannot write", path);
+        }
+    }
 
     void keeppace(unsigned long long read, unsigned long long listing)
     {
         const auto due = static_cast<unsigned long long>(
             static_cast<double>(total) * static_cast<double>(read) / static_cast<double>(listing));
-        for (; written + flushsize <= due; written += flushsize)
-            writeall(fd, filler, flushsize, path);
+        while (written + flushsize <= due)
+            put(flushsize);
     }
 
     void finish()
     {
-        for (; total - written >= flushsize; written += flushsize)
-            writeall(fd, filler, flushsize, path);
-        writeall(fd, filler, total - written, path);
-        written = total;
+        while (total - written >= flushsize)
+            put(flushsize);
+        put(total - written);
     }
 };
 
@@ -132,8 +149,8 @@ int main(int argc, char **argv)
 
     std::memset(batch, 'B', batchbytes < flushsize ? batchbytes : flushsize);
     std::memset(echo, 'E', consolebytes < flushsize ? consolebytes : flushsize);
-    Output bat{out, temporary, batch, batchbytes, 0};
-    Output console{STDOUT_FILENO, "standard output", echo, consolebytes, 0};
+    Output bat{out, temporary, batch, batchbytes, 0, true};
+    Output console{STDOUT_FILENO, "standard output", echo, consolebytes, 0, false};
     const auto size = static_cast<unsigned long long>(listing.st_size);
     unsigned long long read = 0;
     for (;;) {

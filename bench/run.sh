@@ -100,12 +100,18 @@ measure() {
   esac
 }
 
-# Prints the table for one listing: each tool's median, interleaved round by round.
+# Prints the table for one listing: each tool's median, interleaved round by round. Each run starts
+# with what the runs before it wrote on the disk and their output gone, untimed: otherwise a tool
+# would pay for the write-back of the one before it and for truncating its output.
 table() {
   local -A times=()
   local tool r
   for ((r = 0; r < runs; r++)); do
-    for tool in "${tools[@]}"; do times[$tool]+="$(measure "$tool" 1) "; done
+    for tool in "${tools[@]}"; do
+      rm -f out.txt
+      sync
+      times[$tool]+="$(measure "$tool" 1) "
+    done
   done
   printf '%-10s %10s %18s\n' tool ms "velgarin / tool"
   declare -A medians
@@ -122,8 +128,8 @@ table() {
 }
 
 # Traces one run of velgarin and one of the floor on ./velgarin.txt (with `fresh`, each with no
-# batch file before it) and prints their reads, writes and flushes side by side, by file: calls
-# and bytes; then every other call whose number differs between the two.
+# batch file before it) and prints their reads, writes, starts of a write-back and flushes side by
+# side, by file: calls and bytes; then every other call whose number differs between the two.
 syscalls() {
   [ "${1:-}" = fresh ] && rm -f velgarin.bat
   strace -y -s 0 -o velgarin.trace "$velgarin" del 'ALLPATHS\*.BAK' >out.txt || true
@@ -133,7 +139,7 @@ syscalls() {
     FNR == 1 { side++ }
     match($0, /^[a-z_0-9]+\(/) {
       call = substr($0, 1, RLENGTH - 1)
-      if (call != "read" && call != "write" && call != "fsync") {
+      if (call != "read" && call != "write" && call != "sync_file_range" && call != "fsync") {
         if (!(call in names)) {
           names[call] = ++callcount
           othername[callcount] = call
@@ -142,7 +148,7 @@ syscalls() {
         next
       }
       file = "?"
-      if (match($0, /^[a-z]+\([0-9]+<[^>]*>/)) {
+      if (match($0, /^[a-z_0-9]+\([0-9]+<[^>]*>/)) {
         file = substr($0, 1, RLENGTH - 1)
         sub(/.*\//, "", file)
       }
@@ -158,14 +164,15 @@ syscalls() {
         bytes[key, side] += $NF
     }
     END {
-      printf "  %-6s %-16s %14s %12s %14s %12s\n", "call", "file", "velgarin calls", "bytes", "floor calls", "bytes"
+      printf "  %-15s %-16s %14s %12s %14s %12s\n", "call", "file", "velgarin calls", "bytes", "floor calls", "bytes"
       for (i = 1; i <= keycount; i++) {
         k = sorted[i]
         split(k, part, " ")
         file = substr(k, length(part[1]) + 2)
-        b1 = part[1] == "fsync" ? "-" : bytes[k, 1] + 0
-        b2 = part[1] == "fsync" ? "-" : bytes[k, 2] + 0
-        printf "  %-6s %-16s %14d %12s %14d %12s\n", part[1], file, calls[k, 1], b1, calls[k, 2], b2
+        counted = part[1] == "read" || part[1] == "write"
+        b1 = counted ? bytes[k, 1] + 0 : "-"
+        b2 = counted ? bytes[k, 2] + 0 : "-"
+        printf "  %-15s %-16s %14d %12s %14d %12s\n", part[1], file, calls[k, 1], b1, calls[k, 2], b2
       }
       line = ""
       for (i = 1; i <= callcount; i++) {
@@ -192,7 +199,7 @@ for shape in usual dense; do
     echo "where the time goes on it, each stage with those before it, in one process:"
     "$build/bench/stages" "$runs"
     if command -v strace >/dev/null 2>&1; then
-      echo "the reads, writes and flushes of one run of each on it, by file (strace):"
+      echo "the reads, writes, write-back starts and flushes of one run of each on it, by file (strace):"
       syscalls
     fi
   fi

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hostconfig.h"
+
 constexpr bool littleendian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 using Bytes = unsigned char __attribute__((vector_size(16)));
@@ -24,21 +26,39 @@ inline Bytes fill(unsigned char c)
     return Bytes{} + c;
 }
 
-// Byte tests that mark a byte with its top bit, made of subtractions and bit operations only: a
-// host without vector instructions (the DOS build) works those four bytes at a time, where it
-// would make a compare byte by byte.
+// Byte tests that mark a byte with its top bit. A host with vector registers (hostconfig.h) makes
+// each one a compare; one without them (the DOS build) gets subtractions and bit operations only,
+// which it works four bytes at a time, where it would make a compare byte by byte.
 
-// Marks each byte of `x` below `c`, for `c` of at most 0x80: the subtraction sets the top bit of
-// exactly those bytes among the ones whose own top bit is clear.
-inline Bytes below(Bytes x, unsigned char c)
+// Marks each byte of `x` below `c`, for `c` of at most 0x80, without a compare: the subtraction
+// sets the top bit of exactly those bytes among the ones whose own top bit is clear.
+inline Bytes belowbysubtraction(Bytes x, unsigned char c)
 {
     return (x - fill(c)) & ~x & fill(0x80);
+}
+
+// Marks each byte of `x` that is `c`, without a compare.
+inline Bytes equaltobysubtraction(Bytes x, unsigned char c)
+{
+    return belowbysubtraction(x ^ fill(c), 1);
+}
+
+// Marks each byte of `x` below `c`, for `c` of at most 0x80.
+inline Bytes below(Bytes x, unsigned char c)
+{
+    if constexpr (vectorregisters)
+        return reinterpret_cast<Bytes>(x < fill(c)) & fill(0x80);
+    else
+        return belowbysubtraction(x, c);
 }
 
 // Marks each byte of `x` that is `c`.
 inline Bytes equalto(Bytes x, unsigned char c)
 {
-    return below(x ^ fill(c), 1);
+    if constexpr (vectorregisters)
+        return reinterpret_cast<Bytes>(x == fill(c)) & fill(0x80);
+    else
+        return equaltobysubtraction(x, c);
 }
 
 inline bool any(Bytes m)
@@ -69,24 +89,47 @@ template <class T> inline void copyends(char *to, const char *from, std::size_t 
     std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
 }
 
+// Thirty-two bytes as two of the host's sixteen-byte lanes, where it has no wider ones.
+struct Bytes32 {
+    Bytes low, high;
+};
+
 // Copies a few bytes without a call into the C library: short copies are most of what the run
-// makes, and the call costs more than the copy.
-inline void copyshort(char *to, const char *from, std::size_t size)
+// makes, and the call costs more than the copy. From 2 to 64 bytes, two copies of one width that
+// may overlap.
+[[gnu::always_inline]] inline void copyfew(char *to, const char *from, std::size_t size)
 {
-    using Bytes32 = unsigned char __attribute__((vector_size(32)));
-    if (size > 64)
+    if (size > 64) {
         std::memcpy(to, from, size);
-    else if (size >= 32)
+    } else if (size >= 32) {
         copyends<Bytes32>(to, from, size);
-    else if (size >= 16)
+    } else if (size >= 16) {
         copyends<Bytes>(to, from, size);
-    else if (size >= 8)
+    } else if (size >= 8) {
         copyends<std::uint64_t>(to, from, size);
-    else if (size >= 4)
+    } else if (size >= 4) {
         copyends<std::uint32_t>(to, from, size);
+    } else if (size >= 2) {
+        copyends<std::uint16_t>(to, from, size);
+    } else if (size == 1) {
+        *to = *from;
+    }
+}
+
+// The same copy as one function that every caller calls.
+[[gnu::noinline]] inline void copyfewcalled(char *to, const char *from, std::size_t size)
+{
+    copyfew(to, from, size);
+}
+
+// Copies `size` bytes that do not overlap: on a host with vector registers (hostconfig.h), in the
+// caller's own code; elsewhere, where code costs more room than a call, by a call.
+[[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)
+{
+    if constexpr (vectorregisters)
+        copyfew(to, from, size);
     else
-        for (std::size_t i = 0; i < size; ++i)
-            to[i] = from[i];
+        copyfewcalled(to, from, size);
 }
 
 #endif

@@ -80,8 +80,9 @@ class DestinationFile {
     bool failed = false;    // a write failed: the old file stays
     unsigned long keep = 0; // what the new file takes over from the old one: its mode or attributes
     unsigned long long identity[2] = {0, 0}; // the file written, as the host tells it apart
-    // Bytes written, counted where a host may report more written than it keeps.
-    [[maybe_unused]] unsigned long written = 0;
+    // Bytes written: all of them where a host may report more written than it keeps, those since
+    // the write-back was last started where a host starts it while the run goes on.
+    unsigned long written = 0;
 };
 
 // Standard output. The console is only a copy: once a write fails, nothing more is written.

@@ -75,7 +75,7 @@ bool Listing::findpath()
     const char *begin = p;
     // Whitespace and the zero byte all lie below 0x21: where sixteen-byte tests pay, skip sixteen
     // bytes at a time to the first such byte; then find which one it is.
-    if constexpr (bytevectors)
+    if constexpr (vectorregisters)
         for (; end - p >= 16; p += 16) {
             const unsigned first = firstmarked(loadbytes(p) <= fill(' '));
             if (first < 16) {
@@ -133,16 +133,18 @@ bool Listing::findkeyword()
     return false;
 }
 
-// Moves the unfinished token to the front of the window and reads the next block behind it.
-// Returns false once the input has ended and everything held was scanned.
+// Moves the unfinished token to the front of the window, as far in as puts the next block at a
+// multiple of readalign, and reads that block behind it. Returns false once the input has ended
+// and everything held was scanned.
 bool Listing::refill()
 {
     if (atend)
         return false;
     const std::size_t tail = have - chunkend;
-    std::memmove(window, window + chunkend, tail);
-    have = tail;
-    pos = chunkbegin = chunkend = 0;
+    const std::size_t front = (readalign - tail % readalign) % readalign;
+    std::memmove(window + front, window + chunkend, tail);
+    have = front + tail;
+    pos = chunkbegin = chunkend = front;
     for (;;) {
         char *block = window + have;
         long got = source->readsome(block, blocksize);

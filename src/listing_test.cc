@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
@@ -96,6 +97,54 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
                 EXPECT_EQ(listing.next(), Found::end) << c.name;
                 EXPECT_TRUE(listing.readfailed()) << c.name;
             }
+}
+
+// The keyword's last letter and the Ctrl-Z that ends the input at every position of a block, each
+// found in its own search: the listing is shifted through a whole block, and Ctrl-Z put before
+// each of its bytes and after the last, with reads cut at every size.
+TEST(Listing, CtrlZAndTheKeywordAtEveryPositionOfABlock)
+{
+    const std::string records =
+        "Directory C:\\my\r\n  C:\\my\\y.sys\r\nDirectory\tC:\\DOS Directory\0y C:\\Y ydirectory"s;
+    for (std::size_t blocksize : {std::size_t{16}, std::size_t{17}, std::size_t{64}})
+        for (std::size_t shift = 0; shift < blocksize; ++shift) {
+            const std::string listing = std::string(shift, ' ') + records + records;
+            for (std::size_t at = 0; at <= listing.size(); ++at) {
+                std::string cut = listing;
+                cut.insert(at, 1, '\x1a');
+                const Records expected = referencerecords(cut);
+                for (std::size_t most : {std::size_t{1}, std::size_t{7}, blocksize, cut.size() + 1})
+                    ASSERT_EQ(scannedrecords(cut, blocksize, most), expected)
+                        << "blocks of " << blocksize << ", shifted by " << shift << ", Ctrl-Z at "
+                        << at << ", reads of " << most;
+            }
+        }
+}
+
+// Each block is read to an address the host reads to fastest, whatever the unfinished token
+// carried over before it: here tokens of every length from 1 to 99 are cut by the blocks.
+TEST(Listing, ReadsGoWhereTheHostReadsFastest)
+{
+    class CheckedReader : public MemoryReader {
+      public:
+        using MemoryReader::MemoryReader;
+        long readsome(char *buffer, std::size_t size) override
+        {
+            misplaced += reinterpret_cast<std::uintptr_t>(buffer) % readalign != 0;
+            return MemoryReader::readsome(buffer, size);
+        }
+        int misplaced = 0;
+    };
+    std::string listing;
+    for (std::size_t length = 1; length < 100; ++length)
+        listing += "Directory C:\\" + std::string(length, 'A') + "\r\n";
+    for (std::size_t blocksize : {std::size_t{64}, std::size_t{1000}, readblock}) {
+        CheckedReader reader(listing, blocksize);
+        Listing scanner;
+        scanner.start(reader, blocksize);
+        EXPECT_EQ(scannedrecords(scanner), referencerecords(listing)) << "blocks of " << blocksize;
+        EXPECT_EQ(reader.misplaced, 0) << "blocks of " << blocksize;
+    }
 }
 
 // The scanner against the plain tokenizer on random listings: whitespace, zero bytes, Ctrl-Z, high

@@ -70,7 +70,7 @@ static bool mayhold(const char *path, std::size_t length)
 // Such bytes are rare: where sixteen-byte tests pay, a quick look for any of them comes first.
 static Holds whatpathholds(const char *path, std::size_t length)
 {
-    if (bytevectors && !mayhold(path, length))
+    if (vectorregisters && !mayhold(path, length))
         return {};
     unsigned seen = 0, pairs = 0, last = 0;
     for (std::size_t i = 0; i < length; ++i) {

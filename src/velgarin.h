@@ -129,8 +129,9 @@ class Listing {
     bool refill();
 
     // An unfinished token carried over from the last block (at most maxtoken bytes, or it would be
-    // overlong), one new block, and the slack after it.
-    char window[maxtoken + readblock + pathslack];
+    // overlong), one new block, and the slack after it; before the token, what puts the block at
+    // an address the host reads to fastest (readalign).
+    alignas(readalign) char window[readalign - 1 + maxtoken + readblock + pathslack];
     Reader *source = nullptr;
     std::size_t blocksize = readblock;
     std::size_t have = 0;       // bytes held in window

@@ -6,6 +6,9 @@
 //   VELGARIN_FAULT_OPENDIR=N  folders named N cannot be opened: permission denied, as for anyone
 //                             but root when a folder's mode is 0
 //   VELGARIN_FAULT_READDIR=N  reading folders named N fails with an I/O error after one entry
+//   VELGARIN_FAULT_WRITEBACK=E  starting a file's write-back (sync_file_range) fails with the
+//                             error E: EIO or ENOSPC as the disk gives them, ENOSYS or EINVAL where
+//                             the kernel or the file system cannot start one
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -125,6 +128,21 @@ DIR *opendir(const char *path)
     using Opendir = DIR *(*)(const char *);
     static const Opendir real = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
     return real(path);
+}
+
+int sync_file_range(int fd, off64_t offset, off64_t length, unsigned int flags)
+{
+    static const struct {
+        const char *name;
+        int error;
+    } errors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS}, {"EINVAL", EINVAL}};
+    if (const char *fault = std::getenv("VELGARIN_FAULT_WRITEBACK"))
+        for (const auto &e : errors)
+            if (std::strcmp(fault, e.name) == 0) {
+                errno = e.error;
+                return -1;
+            }
+    return static_cast<int>(syscall(SYS_sync_file_range, fd, offset, length, flags));
 }
 
 struct dirent *readdir(DIR *dir)

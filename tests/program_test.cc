@@ -163,6 +163,23 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
     }
 }
 
+// In a drive root of more names than the host keeps from one read of the folder, each file is
+// still found by its spelling, whichever part of the folder holds it.
+TEST_F(Program, NamesMatchRegardlessOfCaseInAFolderOfManyEntries)
+{
+    for (int i = 0; i < 3000; ++i)
+        writefile(at("FILLER" + std::to_string(i) + std::string(100, 'X')), "");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("Velgarin.Bat"), "OLD\r\n");
+    writefile(at("VELGARIN.TMP"), "a stopped run's file");
+    const Result r = run({"cd", "ALLPATHS"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
+    EXPECT_FALSE(exists(at("velgarin.bat")));
+    EXPECT_FALSE(exists(at("VELGARIN.TMP")));
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
+}
+
 TEST_F(Program, TheConsoleNeverCostsTheBatchFileALine)
 {
     writefile(at("velgarin.txt"), manyrecords(20000));
@@ -200,6 +217,34 @@ TEST_F(Program, AFailedWriteLeavesTheOldBatchFile)
             }
             EXPECT_FALSE(exists(at("velgarin.tmp"))) << what;
         }
+    }
+}
+
+// The batch file is put on its way to the disk every few MB while the run goes on: an error the
+// host reports then is a failed write, and a host that cannot do it leaves it to the flush.
+TEST_F(Program, AFailedWriteBackIsAFailedWrite)
+{
+    // Some 4.8 MB of batch file: past the first start of its write-back.
+    const int records = 210000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    const std::string lines = expectedlines(records);
+    const struct {
+        const char *error;
+        bool written;
+    } cases[] = {{"EIO", false}, {"ENOSPC", false}, {"ENOSYS", true}, {"EINVAL", true}};
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        const Result r =
+            run({"del", "ALLPATHS\\*.BAK"}, {Stdout::file,
+                                             -1,
+                                             Root::variable,
+                                             {std::string("VELGARIN_FAULT_WRITEBACK=") + c.error}});
+        EXPECT_EQ(r.err, c.written ? "" : "Error: Cannot write destination \\velgarin.bat!\n")
+            << c.error;
+        EXPECT_EQ(r.status, c.written ? 2 : 1) << c.error;
+        EXPECT_EQ(r.out, withoutcr(lines)) << c.error << ": the console shows every line";
+        EXPECT_TRUE(batch() == (c.written ? lines : "OLD\r\n")) << c.error;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.error;
     }
 }
 

@@ -22,6 +22,12 @@ constexpr std::size_t maxcommand = 254;
 // this size: on a 1.5 MB listing at a 386SX-16's speed 8 KB instead of 4 KB saved 4% of the run,
 // 16 KB only 2% more for another 8 KB of the segment.
 constexpr std::size_t readblock = 8 * 1024;
+// A block may be read to any address.
+constexpr std::size_t readalign = 1;
+// 16-bit code has no vector registers: byte tests are subtractions and bit operations, or single
+// bytes looked up where a sixteen-byte look costs more than it saves; short copies are calls of
+// one function, which made in each caller's code would cost the segment 1.6 KB.
+constexpr bool vectorregisters = false;
 // Each output is written once this much has gathered. Each byte of it costs the segment two (the
 // batch file's buffer and the echo's): 8 KB saved nothing measurable for 12 KB.
 constexpr std::size_t flushsize = 2 * 1024;
@@ -42,10 +48,6 @@ constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;
 constexpr std::size_t maxmessage = 256;
-
-// A 386 has no vector registers: the compiler makes each sixteen-byte test of bytes.h a long run
-// of 32-bit operations through memory, slower than a look at each byte.
-constexpr bool bytevectors = false;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";

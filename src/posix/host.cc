@@ -14,6 +14,7 @@
 
 #include "dosname.h"
 #include "host.h"
+#include "writeback.h"
 
 // Whether standard output was closed when the program started: a listing written to the stand-in
 // would be lost.
@@ -57,6 +58,63 @@ const char *hostroot()
     return root && *root ? root : ".";
 }
 
+// The spelling of a DOS name among a folder's entries: the entry spelt exactly so, or else the
+// first by byte order of those that match it regardless of case.
+struct Spelling {
+    const char *name;
+    char chosen[256] = "";
+    bool exact = false;
+
+    void consider(const char *entry)
+    {
+        if (exact || dosnameorder(entry, name) != 0)
+            return;
+        exact = std::strcmp(entry, name) == 0;
+        if (exact || !chosen[0] || std::strcmp(entry, chosen) < 0)
+            std::strcpy(chosen, entry); // as long as `name`, which is short
+    }
+};
+
+// The names of the drive root's entries, one after another with their terminators, once a read of
+// the folder found them all and they fitted: the run looks up three files there, and one read
+// serves them all. A folder of more names is read anew for each.
+static char rootnames[16 * 1024];
+static std::size_t rootnamesheld = 0;
+static bool rootread = false;
+
+// Shows `spelling` every entry of the drive root: the names kept from a read before, or those of a
+// new read, which keeps them when they fit.
+static void lookup(Spelling &spelling)
+{
+    if (rootread) {
+        for (const char *entry = rootnames; entry != rootnames + rootnamesheld;
+             entry += std::strlen(entry) + 1)
+            spelling.consider(entry);
+        return;
+    }
+    DIR *dir = opendir(hostroot());
+    if (!dir)
+        return;
+    std::size_t held = 0;
+    bool fits = true;
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        spelling.consider(entry->d_name);
+        const std::size_t size = std::strlen(entry->d_name) + 1;
+        fits = fits && size <= sizeof rootnames - held;
+        if (fits) {
+            std::memcpy(rootnames + held, entry->d_name, size);
+            held += size;
+        }
+    }
+    // Names read up to an error are not the folder's.
+    if (fits && errno == 0) {
+        rootread = true;
+        rootnamesheld = held;
+    }
+    closedir(dir);
+}
+
 // Writes to `path` the host path of a file in the drive root: the existing entry whose name
 // matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
 // order), or the name as given when there is none. False when it would not fit.
@@ -64,20 +122,9 @@ static bool findhostpath(const char *dospath, char (&path)[maxhostpath])
 {
     const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
     const char *root = hostroot();
-    char chosen[256] = "";
-    bool exact = false;
-    if (DIR *dir = opendir(root)) {
-        while (const dirent *entry = readdir(dir)) {
-            if (exact || dosnameorder(entry->d_name, name) != 0)
-                continue;
-            exact = std::strcmp(entry->d_name, name) == 0;
-            if (exact || !chosen[0] || std::strcmp(entry->d_name, chosen) < 0)
-                std::strcpy(chosen, entry->d_name); // as long as `name`, which is short
-        }
-        closedir(dir);
-    }
-    if (!chosen[0])
-        std::strcpy(chosen, name);
+    Spelling spelling{name};
+    lookup(spelling);
+    const char *chosen = spelling.chosen[0] ? spelling.chosen : name;
     const std::size_t rootlength = std::strlen(root), namelength = std::strlen(chosen);
     if (rootlength + 1 + namelength >= maxhostpath)
         return false;
@@ -218,6 +265,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         keep = 0666 & ~mask;
     }
     failed = false;
+    written = 0;
     return Opened::ok;
 }
 
@@ -225,6 +273,12 @@ bool DestinationFile::write(const char *data, std::size_t size)
 {
     if (!failed && !writeall(handle, data, size))
         failed = true;
+    // Once another writebackstep bytes went to the file, their way to the disk is started.
+    written += size;
+    if (!failed && written >= writebackstep) {
+        written = 0;
+        failed = !startwriteback(handle);
+    }
     return !failed;
 }
 

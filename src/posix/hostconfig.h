@@ -8,10 +8,21 @@
 
 #include <dirent.h>
 
-// The listing is read in blocks of this size: 128 KiB reads measured much slower here.
+// The listing is read in blocks of this size: reads of 128 and 256 KiB measured hardly faster
+// here (2 ms of 125 on 200 MB), for a larger window.
 constexpr std::size_t readblock = 64 * 1024;
+// Each block is read to an address of a multiple of this: the kernel's copy of a read to an
+// address 1 to 31 bytes past the start of a page measured four times as slow here.
+constexpr std::size_t readalign = 64;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
+// Once this much more of the batch file was written, its write-back to the disk is started, so
+// that the flush before the rename finds less left to do.
+constexpr std::size_t writebackstep = 4 * 1024 * 1024;
+// The host has vector registers: a byte test of sixteen bytes is one compare, which looks at many
+// bytes in the time one byte takes, and a short copy is made in the caller's code with them, as a
+// call would cost more than the copy.
+constexpr bool vectorregisters = true;
 // The longest line a record may give; a longer one leaves its record out. Untouched parts of the
 // buffers that hold it cost no memory.
 constexpr std::size_t maxline = 1024 * 1024;
@@ -20,10 +31,6 @@ constexpr int maxwords = 4096;
 // The longest host path of a file in the drive root, and the longest message, which may name one.
 constexpr std::size_t maxhostpath = 4096 + 16;
 constexpr std::size_t maxmessage = maxhostpath + 256;
-
-// The compiler makes the sixteen-byte tests of bytes.h a few vector (or wide) instructions, which
-// look at many bytes in the time one byte takes.
-constexpr bool bytevectors = true;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
