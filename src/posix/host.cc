@@ -282,12 +282,18 @@ bool DestinationFile::write(const char *data, std::size_t size)
     return !failed;
 }
 
+// Whether `path` names the file of that identity (its device and inode), not a link or another.
+static bool names(const char *path, const unsigned long long (&identity)[2])
+{
+    struct stat named;
+    return lstat(path, &named) == 0 && named.st_dev == identity[0] && named.st_ino == identity[1];
+}
+
 // Removes the file written, unless the temporary name no longer holds it: then what is there is
 // someone else's.
 void DestinationFile::discard()
 {
-    struct stat named;
-    if (lstat(temporary, &named) == 0 && named.st_dev == identity[0] && named.st_ino == identity[1])
+    if (names(temporary, identity))
         unlink(temporary);
     closehandle(handle);
     closehandle(lock);
@@ -312,9 +318,7 @@ bool DestinationFile::close()
     // Only the file written may take the batch file's name. Whoever could put another file under
     // the temporary name between this look and the rename could replace the batch file itself:
     // in a sticky folder nobody else can remove or rename this run's file.
-    struct stat named;
-    if (lstat(temporary, &named) != 0 || named.st_dev != identity[0] ||
-        named.st_ino != identity[1]) {
+    if (!names(temporary, identity)) {
         why = "no longer the file written; the batch file is left as it was";
         closehandle(handle);
         closehandle(lock);
