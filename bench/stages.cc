@@ -76,8 +76,7 @@ std::size_t run(Stage last)
         static char path[buffersize];
         std::memcpy(path, listing.path(), length);
         path[length] = '\0';
-        const Template::Line made =
-            command.build(RecordPath{nullptr, path, length, haspair(path, length)}, line);
+        const Template::Line made = command.build(RecordPath{nullptr, nullptr, path, length}, line);
         sum += made.length;
         if (last == building)
             continue;

@@ -1,25 +1,29 @@
+#include <array>
 #include <cstring>
 
 #include "dosname.h"
 
-static bool dosnamecharacter(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
+// The ASCII characters DOS allows in a name, looked up: every record's path is checked with them.
+static constexpr std::array<bool, 128> namecharacters = [] {
+    std::array<bool, 128> table{};
+    for (unsigned char c = 0; c < 128; ++c)
+        table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    for (const char c : "!#$%&'()-@^_`{}~")
+        table[static_cast<unsigned char>(c)] = c != '\0';
+    return table;
+}();
 
-// Whether the part of `name` before any dot names one of DOS's devices, which DOS finds in
-// place of a file or directory of that name, whatever its extension.
-static bool devicename(const char *name)
+// Whether the `length` characters of `name` before any dot name one of DOS's devices, which DOS
+// finds in place of a file or directory of that name, whatever its extension.
+static bool devicename(const char *name, std::size_t length)
 {
     static const char *const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                           "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
     for (const char *device : devices) {
         std::size_t i = 0;
-        while (device[i] && upcase(name[i]) == device[i])
+        while (device[i] && i < length && upcase(name[i]) == device[i])
             ++i;
-        if (!device[i] && (name[i] == '\0' || name[i] == '.'))
+        if (!device[i] && (i == length || name[i] == '.'))
             return true;
     }
     return false;
@@ -28,19 +32,20 @@ static bool devicename(const char *name)
 static const char emptyname[] = "an empty name";
 static const char nameofdevice[] = "the name of a DOS device";
 
-const char *whynotdosname(const char *name, bool codepage)
+const char *whynotdosname(const char *name, std::size_t length, bool codepage)
 {
-    if (name[0] == '.')
+    if (length > 0 && name[0] == '.')
         return "a name that begins with a dot";
     std::size_t base = 0, extension = 0, dots = 0;
-    for (const char *c = name; *c; ++c) {
-        if (*c == '.')
+    for (const char *c = name, *end = name + length; c != end; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u == '.')
             ++dots;
-        else if (*c == ' ')
+        else if (u == ' ')
             return "a space in the name";
-        else if (static_cast<unsigned char>(*c) >= 0x80 && !codepage)
+        else if (u >= 0x80 && !codepage)
             return "a character beyond ASCII";
-        else if (static_cast<unsigned char>(*c) < 0x80 && !dosnamecharacter(*c))
+        else if (u < 0x80 && !namecharacters[u])
             return "a character DOS does not allow in names";
         else
             ++(dots ? extension : base);
@@ -49,7 +54,7 @@ const char *whynotdosname(const char *name, bool codepage)
         return emptyname;
     if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
         return "not an 8.3 DOS name";
-    if (devicename(name))
+    if (devicename(name, length))
         return nameofdevice;
     return nullptr;
 }

@@ -5,17 +5,23 @@
 #define VELGARIN_DOSNAME_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "velgarin.h"
 
 // The longest DOS name: eight characters, a dot and three more.
 constexpr std::size_t maxdosname = 12;
 
-// Why `name` is not a name DOS shows as it is (one to eight characters, optionally a dot and one
-// to three more, each a letter, a digit, one of ! # $ % & ' ( ) - @ ^ _ ` { } ~ or, where the name
-// is in DOS's `codepage`, a byte from 0x80 up; and not a device's name such as CON or NUL), or
-// nullptr when it is one. Letters may be of either case.
-const char *whynotdosname(const char *name, bool codepage);
+// Why the `length` characters of `name` are not a name DOS shows as it is (one to eight
+// characters, optionally a dot and one to three more, each a letter, a digit, one of
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~ or, where the name is in DOS's `codepage`, a byte from 0x80 up;
+// and not a device's name such as CON or NUL), or nullptr when it is one. Letters may be of either
+// case. velglist holds the host's names to it, velgarin each folder of a record's path.
+const char *whynotdosname(const char *name, std::size_t length, bool codepage);
+inline const char *whynotdosname(const char *name, bool codepage)
+{
+    return whynotdosname(name, std::strlen(name), codepage);
+}
 
 // Whether an emulator shows a name that whynotdosname refused for `why` (its very answer) by a
 // short name it makes up: every such name but a device's, which DOS never shortens (it finds the

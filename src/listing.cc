@@ -29,7 +29,7 @@ void Listing::start(Reader &reader, std::size_t size)
     source = &reader;
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
-    expectpath = skipping = atend = readerror = overlong = false;
+    expectpath = skipping = atend = readerror = overlong = broken = false;
     pathbegin = length = 0;
 }
 
@@ -42,7 +42,7 @@ Found Listing::next()
             expectpath = findkeyword();
         if (expectpath && findpath()) {
             expectpath = false;
-            return overlong ? Found::overlongpath : Found::path;
+            return overlong ? Found::overlongpath : broken ? Found::brokenpath : Found::path;
         }
         // What is left after the whole tokens is the start of one unfinished token.
         if (have - chunkend > maxtoken) {
@@ -73,6 +73,11 @@ bool Listing::findpath()
     if (p == end)
         return false;
     const char *begin = p;
+    // Zero bytes before a token are not part of it: a disk check that ends each of its messages
+    // with one leaves them before every line.
+    while (p < end && *p == '\0')
+        ++p;
+    const char *text = p;
     // Whitespace and the zero byte all lie below 0x21: where sixteen-byte tests pay, skip sixteen
     // bytes at a time to the first such byte; then find which one it is.
     if constexpr (vectorregisters)
@@ -86,12 +91,16 @@ bool Listing::findpath()
     while (p < end && !classes[static_cast<unsigned char>(*p)])
         ++p;
     const char *stored = p; // the stored part ends at a zero byte
+    // Only zero bytes may follow it: anything else after a zero byte is the rest of a path the
+    // zero byte cut, which would name another directory.
+    bool cut = false;
     while (p < end && !isspace(*p))
-        ++p;
+        cut = *p++ != '\0' || cut;
     pos = static_cast<std::size_t>(p - base);
     overlong = static_cast<std::size_t>(p - begin) > maxtoken;
-    pathbegin = static_cast<std::size_t>(begin - base);
-    length = static_cast<std::size_t>(stored - begin);
+    broken = cut;
+    pathbegin = static_cast<std::size_t>(text - base);
+    length = static_cast<std::size_t>(stored - text);
     return true;
 }
 
@@ -111,20 +120,21 @@ bool Listing::findkeyword()
         pos = at + 1;
         if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
             continue;
-        if (at != chunkbegin && !isspace(base[at - 1]))
+        // Only zero bytes may stand before it in its token, and only a zero byte right after it:
+        // the rest of the token does not count, but its length does.
+        std::size_t start = at;
+        while (start != chunkbegin && base[start - 1] == '\0')
+            --start;
+        if (start != chunkbegin && !isspace(base[start - 1]))
             continue;
         std::size_t end = at + keywordlength;
-        if (end < chunkend && !isspace(base[end])) {
-            // Only a zero byte may follow: the rest of the token does not count, but its length
-            // does.
-            if (base[end] != '\0')
-                continue;
-            while (end < chunkend && !isspace(base[end]))
-                ++end;
-            if (end - at > maxtoken) {
-                pos = end;
-                continue;
-            }
+        if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
+            continue;
+        while (end < chunkend && !isspace(base[end]))
+            ++end;
+        if (end - start > maxtoken) {
+            pos = end;
+            continue;
         }
         pos = end;
         return true;

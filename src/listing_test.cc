@@ -41,9 +41,16 @@ TEST(Listing, FindsRecordsAsTokens)
          "B",
          {"P:C:\\A"}},
         {"keyword with a zero byte", "Directory\0junk C:\\Z"s, {"P:C:\\Z"}},
-        {"zero byte before the keyword", "x\0Directory C:\\Z"s, {}},
-        {"path with a zero byte", "Directory C:\\A\0B Directory C:\\C"s, {"P:C:\\A", "P:C:\\C"}},
+        {"zero byte inside a token before the keyword", "x\0Directory C:\\Z"s, {}},
+        // A disk check that ends every message with its zero byte.
+        {"zero bytes framing every token",
+         "\0Directory B:\\GAMES\0\r\n\0      B:\\GAMES\\OLD.BAK\0\r\n\0\0Directory\0 \0B:\\\0\0"s,
+         {"P:B:\\GAMES", "P:B:\\"}},
+        {"zero bytes before a path", "Directory \0\0C:\\A"s, {"P:C:\\A"}},
+        {"path cut by a zero byte", "Directory C:\\A\0B Directory C:\\C"s, {"B", "P:C:\\C"}},
+        {"path cut by a zero byte after zero bytes", "Directory C:\\A\0\0\0B"s, {"B"}},
         {"path of a zero byte", "Directory \0"s, {"P:"}},
+        {"path of a zero byte, then a token", "Directory \0 C:\\A"s, {"P:"}},
         {"high bytes",
          "Directory C:\\\x81\xe9\xff \xa0"
          "Directory b",
@@ -60,6 +67,8 @@ TEST(Listing, FindsRecordsAsTokens)
          "Directory\0"s + std::string(990, 'y') + " A Directory B",
          {"P:B"}},
         {"keyword with a zero byte of 999", "Directory\0"s + std::string(989, 'y') + " A", {"P:A"}},
+        {"keyword after zero bytes, 999 in all", std::string(990, '\0') + "Directory A", {"P:A"}},
+        {"keyword after zero bytes, 1000 in all", std::string(991, '\0') + "Directory A", {}},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(referencerecords(c.listing), c.records) << c.name << " (reference)";
@@ -185,6 +194,9 @@ std::string randomlisting(std::mt19937 &random)
         std::string(1000, 'c'),
         "Directory\0"s + std::string(989, 'd'),
         "Directory\0"s + std::string(990, 'e'),
+        "\0Directory"s,
+        "\0\0"s,
+        std::string(990, '\0'),
     };
     std::string listing;
     const int count = std::uniform_int_distribution<int>(0, 40)(random);

@@ -126,9 +126,12 @@ static Message recordmessage(std::size_t record)
 // out.
 static bool makeline(std::size_t record)
 {
-    const RecordPath path = preparepath(listing.path(), listing.pathlength());
+    const RecordPath path = preparepath(listing.path(), listing.pathlength(), command.haspercent());
     if (path.leftout) {
-        lines.complain(recordmessage(record) << "left out: " << path.leftout << "!\n");
+        Message message = recordmessage(record) << "left out: ";
+        if (path.folder)
+            message << "folder " << path.folder << ": ";
+        lines.complain(message << path.leftout << "!\n");
         return false;
     }
     if (command.longestline(path.length) > maxline) {
@@ -163,7 +166,7 @@ int makebatch(int argc, char **argv)
     if (!command.prepare(argc, argv)) {
         lines.complain(Message() << "Error: The command has more than "
                                  << static_cast<std::size_t>(maxwords) << " words!\n");
-        return 0;
+        return refused;
     }
     SourceFile source;
     if (!source.open(sourcepath)) {
@@ -185,7 +188,7 @@ int makebatch(int argc, char **argv)
     case DestinationFile::Opened::busy:
         // Neither file is touched: the other run's batch file is the one that results.
         lines.complain(openfailure(destination.hostpath(), destination.reason()));
-        return 0;
+        return refused;
     }
 
     lines.start(destination, command.haslinefeed());
@@ -207,6 +210,9 @@ int makebatch(int argc, char **argv)
         if (found == Found::nopath) {
             lines.complain(recordmessage(record) << "has no path!\n");
             pathless = true;
+        } else if (found == Found::brokenpath) {
+            lines.complain(recordmessage(record) << "left out: a zero byte cuts the path!\n");
+            complete = false;
         } else if (found == Found::overlongpath) {
             lines.complain(recordmessage(record)
                            << "left out: path longer than " << maxtoken << " characters!\n");

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "bytes.h"
+#include "dosname.h"
 #include "velgarin.h"
 
 // The kept path's text: a copy with every % doubled and a terminator, which changestr needs and
@@ -17,16 +18,10 @@ struct Holds {
     // echo.
     bool quoteorcontrol = false;
     bool percent = false;
-    bool pair = false; // two adjacent backslashes
 };
 
 // What each byte is to Holds, as bits: looked up rather than compared, a byte at a time.
-enum : unsigned char {
-    redirectionbyte = 1,
-    quoteorcontrolbyte = 2,
-    percentbyte = 4,
-    backslash = 8
-};
+enum : unsigned char { redirectionbyte = 1, quoteorcontrolbyte = 2, percentbyte = 4 };
 
 static constexpr std::array<unsigned char, 256> pathbytes = [] {
     std::array<unsigned char, 256> table{};
@@ -36,7 +31,6 @@ static constexpr std::array<unsigned char, 256> pathbytes = [] {
         table[c] = quoteorcontrolbyte;
     table['"'] = table[0x7F] = quoteorcontrolbyte;
     table['%'] = percentbyte;
-    table['\\'] = backslash;
     return table;
 }();
 
@@ -53,10 +47,9 @@ static bool mayhold(const char *path, std::size_t length)
     for (std::size_t i = 0;; i += 16) {
         if (i + 16 > length && length >= 16)
             i = length - 16;
-        const Bytes x = loadbytes(path + i), next = loadbytes(path + i + 1);
+        const Bytes x = loadbytes(path + i);
         marked |= equalto(x, '<') | equalto(x, '>') | equalto(x, '|') | equalto(x, '%') |
-                  equalto(x, '"') | below(x, 0x20) | equalto(x, 0x7F) |
-                  (equalto(x, '\\') & equalto(next, '\\'));
+                  equalto(x, '"') | below(x, 0x20) | equalto(x, 0x7F);
         if (i + 16 >= length)
             break;
     }
@@ -72,39 +65,58 @@ static Holds whatpathholds(const char *path, std::size_t length)
 {
     if (vectorregisters && !mayhold(path, length))
         return {};
-    unsigned seen = 0, pairs = 0, last = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned now = pathbytes[static_cast<unsigned char>(path[i])];
-        seen |= now;
-        pairs |= now & last; // of the kinds two adjacent bytes share, only backslash counts
-        last = now;
-    }
+    unsigned seen = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        seen |= pathbytes[static_cast<unsigned char>(path[i])];
     Holds holds;
     holds.redirection = seen & redirectionbyte;
     holds.quoteorcontrol = seen & quoteorcontrolbyte;
     holds.percent = seen & percentbyte;
-    holds.pair = pairs & backslash;
     return holds;
 }
 
-// Whether the path of `length` characters (at least one) names a folder from a root: a drive
-// letter, a colon and a backslash, or a single backslash, the current drive's root. Any other path
-// makes the command act relative to the current folder or on another computer (\\SERVER\X, which
-// slashcheck would turn into \SERVER\X on the current drive), or makes it a switch (/S, -X).
-static bool fulldospath(const char *path, std::size_t length)
+// How many characters of the path of `length` (at least one) name a drive's root: a drive letter, a
+// colon and a backslash, or a single backslash, the current drive's root; 0 when it begins
+// otherwise. Any other path makes the command act relative to the current folder or on another
+// computer (\\SERVER\X, which slashcheck would turn into \SERVER\X on the current drive), or
+// makes it a switch (/S, -X).
+static std::size_t rootlength(const char *path, std::size_t length)
 {
     if (path[0] == '\\')
-        return length == 1 || path[1] != '\\';
+        return length == 1 || path[1] != '\\' ? 1 : 0;
     const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
-    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\';
+    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\' ? 3 : 0;
 }
 
 static RecordPath leftout(const char *why)
 {
-    return {why, nullptr, 0, false};
+    return {why, nullptr, nullptr, 0};
 }
 
-RecordPath preparepath(const char *path, std::size_t length)
+// Why a folder's name after the root is one that some DOS shell reads otherwise than as the
+// folder: the shells split words at , ; and =, cut a long name to eight characters, read . and
+// .. as other folders and * and ? as wildcards. nullptr when every name is one DOS could hold;
+// `folder` then says which name is not.
+static const char *whynotfolders(const char *path, std::size_t length, const char *&folder,
+                                 std::size_t &folderlength)
+{
+    for (const char *name = path, *end = path + length; name != end;) {
+        const char *next = static_cast<const char *>(std::memchr(name, '\\', end - name));
+        const char *stop = next ? next : end;
+        if (stop == name)
+            return "path holds two backslashes in a row";
+        // Bytes from 0x80 up are letters of the code page the disk was written in.
+        if (const char *why = whynotdosname(name, stop - name, true)) {
+            folder = name;
+            folderlength = static_cast<std::size_t>(stop - name);
+            return why;
+        }
+        name = next ? next + 1 : end;
+    }
+    return nullptr;
+}
+
+RecordPath preparepath(const char *path, std::size_t length, bool commandpercent)
 {
     // Looked at where it lies in the listing, before the copy is made.
     const Holds holds = whatpathholds(path, length);
@@ -115,8 +127,22 @@ RecordPath preparepath(const char *path, std::size_t length)
         return leftout("path holds <, > or |");
     if (holds.quoteorcontrol)
         return leftout("path holds \" or a control character");
-    if (!fulldospath(path, length))
+    const std::size_t root = rootlength(path, length);
+    if (root == 0)
         return leftout("not a full DOS path");
+    const char *folder = nullptr;
+    std::size_t folderlength = 0;
+    if (const char *why = whynotfolders(path + root, length - root, folder, folderlength)) {
+        if (!folder)
+            return leftout(why);
+        copyshort(pathtext, folder, folderlength);
+        pathtext[folderlength] = '\0';
+        return {why, pathtext, nullptr, 0};
+    }
+    // A shell that expands % again in what FOR finds (FreeCOM) turns the path's %% into a
+    // variable; one that does not would take an undoubled % for one: no form serves all shells.
+    if (holds.percent && commandpercent)
+        return leftout("path holds % and so does the command");
     char *out = pathtext;
     if (holds.percent) {
         for (const char *in = path, *end = path + length; in != end; ++in) {
@@ -129,5 +155,5 @@ RecordPath preparepath(const char *path, std::size_t length)
         out += length;
     }
     *out = '\0';
-    return {nullptr, pathtext, static_cast<std::size_t>(out - pathtext), holds.pair};
+    return {nullptr, nullptr, pathtext, static_cast<std::size_t>(out - pathtext)};
 }

@@ -10,17 +10,24 @@ struct RecordPath {
     // Why the record is left out, as its message says it; nullptr when the path is kept. A path
     // that is left out has no text.
     const char *leftout;
+    // Where the path is left out for one of its folders' names: that name, followed by a zero
+    // byte; otherwise nullptr.
+    const char *folder;
     // The path with every % doubled, so that the batch file names the directory and no variable,
-    // followed by a zero byte; `length` characters without it.
+    // followed by a zero byte; `length` characters without it. It never holds two backslashes in
+    // a row.
     const char *text;
     std::size_t length;
-    // Two adjacent backslashes: slashcheck has work to do.
-    bool pair;
 };
 
 // Prepares the path of `length` characters (at most maxtoken) that the listing found, where the
-// pathslack bytes after it can be read too. The text lies in this unit's buffer and stays valid
-// until the next call.
-RecordPath preparepath(const char *path, std::size_t length);
+// pathslack bytes after it can be read too, for a command that holds a % of its own or not
+// (`commandpercent`). The text lies in this unit's buffer and stays valid until the next call.
+//
+// A path is kept only where every DOS shell reads it as the folder it names: from a drive's root
+// (C:\ or \), each folder's name one DOS could hold (a trailing backslash after the last is
+// allowed), no two backslashes in a row, no byte that redirects, quotes or controls the console,
+// and no % when the command has % variables of its own.
+RecordPath preparepath(const char *path, std::size_t length, bool commandpercent);
 
 #endif

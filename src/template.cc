@@ -23,6 +23,7 @@ bool Template::prepare(int argc, char **argv)
     count = 0;
     fixedlength = slots = linefeeds = 0;
     repeated = nullptr;
+    percent = false;
     if (argc - 1 > maxwords)
         return false;
     for (int i = 1; i < argc; ++i) {
@@ -33,6 +34,7 @@ bool Template::prepare(int argc, char **argv)
         const std::size_t length = std::strlen(a.subject);
         for (const char *c = a.subject; (c = std::strchr(c, '\n')); ++c)
             ++linefeeds;
+        percent = percent || std::strchr(a.subject, '%');
         const char *at = std::strstr(a.subject, placeholdertext);
         a.placeholder = at != nullptr;
         if (a.placeholder) {
@@ -69,8 +71,8 @@ Template::Line Template::build(const RecordPath &recordpath, char *line) const
         if (!a->placeholder) {
             if (!a->fits)
                 return {0, static_cast<int>(a - arguments) + 1};
-        } else if (a->pair || recordpath.pair || (a->headslash && startslash) ||
-                   (a->tailslash && endslash) || (!pathlength && a->headslash && a->tailslash)) {
+        } else if (a->pair || (a->headslash && startslash) || (a->tailslash && endslash) ||
+                   (!pathlength && a->headslash && a->tailslash)) {
             // Only here can a pair of backslashes form, within the argument or where the path
             // meets it: slashcheck has work to do.
             if (!change(a->subject, path))

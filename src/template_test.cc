@@ -54,15 +54,15 @@ TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
             pointers.push_back(a.data());
         ASSERT_TRUE(command.prepare(static_cast<int>(pointers.size()), pointers.data()));
         for (int p = 0; p < 4; ++p) {
-            const std::string path = randomtext(random, pathpieces, 6).substr(0, maxtoken);
+            std::string path = randomtext(random, pathpieces, 6).substr(0, maxtoken);
+            // As a kept path: no two backslashes in a row.
+            for (std::size_t at; (at = path.find("\\\\")) != std::string::npos;)
+                path.erase(at, 1);
             int expectedoverlong = 0;
             const std::string expected = plainline(args, path, expectedoverlong);
-            bool pair = false;
-            for (std::size_t i = 1; i < path.size(); ++i)
-                pair = pair || (path[i] == '\\' && path[i - 1] == '\\');
             std::vector<char> line(command.longestline(path.size()));
             const Template::Line built =
-                command.build(RecordPath{nullptr, path.c_str(), path.size(), pair}, line.data());
+                command.build(RecordPath{nullptr, nullptr, path.c_str(), path.size()}, line.data());
             ASSERT_EQ(built.overlongargument, expectedoverlong) << "round " << round;
             if (!expectedoverlong) {
                 ASSERT_LE(built.length, command.longestline(path.size()));

@@ -34,7 +34,8 @@ class MemoryReader : public Reader {
     bool failatend;
 };
 
-// One entry per record: "P:" and the path, "O" for an overlong path, "N" for a missing one.
+// One entry per record: "P:" and the path, "O" for an overlong path, "B" for one a zero byte
+// cut, "N" for a missing one.
 inline std::vector<std::string> scannedrecords(Listing &listing)
 {
     std::vector<std::string> records;
@@ -42,6 +43,7 @@ inline std::vector<std::string> scannedrecords(Listing &listing)
         records.push_back(found == Found::path
                               ? "P:" + std::string(listing.path(), listing.pathlength())
                           : found == Found::overlongpath ? "O"
+                          : found == Found::brokenpath   ? "B"
                                                          : "N");
     return records;
 }
@@ -70,7 +72,17 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             token.push_back(c);
         }
     }
-    auto stored = [](const std::string &t) { return t.substr(0, t.find('\0')); };
+    // Zero bytes before a token are skipped; its stored part ends at the next one, and only zero
+    // bytes may follow that in a path.
+    auto stored = [](const std::string &t) {
+        const std::string rest = t.substr(std::min(t.find_first_not_of('\0'), t.size()));
+        return rest.substr(0, rest.find('\0'));
+    };
+    auto broken = [](const std::string &t) {
+        const std::size_t start = std::min(t.find_first_not_of('\0'), t.size());
+        const std::size_t zero = t.find('\0', start);
+        return zero != std::string::npos && t.find_first_not_of('\0', zero) != std::string::npos;
+    };
     std::vector<std::string> records;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].size() > maxtoken || stored(tokens[i]) != "Directory")
@@ -79,6 +91,8 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             records.push_back("N");
         else if (tokens[i].size() > maxtoken)
             records.push_back("O");
+        else if (broken(tokens[i]))
+            records.push_back("B");
         else
             records.push_back("P:" + stored(tokens[i]));
     }

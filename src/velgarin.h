@@ -58,6 +58,8 @@ class Template {
     bool haslinefeed() const { return linefeeds > 0; }
     // Some argument holds the placeholder: the lines differ from one directory to the next.
     bool hasplaceholder() const { return slots > 0; }
+    // Some argument holds a %: the command has variables of its own, such as FOR's %%F.
+    bool haspercent() const { return percent; }
     // The first argument that holds the placeholder more than once, upper-cased, or nullptr: only
     // its first is replaced.
     const char *repeatedplaceholder() const { return repeated; }
@@ -68,7 +70,8 @@ class Template {
         return fixedlength + slots * pathlength + linefeeds;
     }
     // Writes the line for the path of a record that is kept to `line`, which holds longestline()
-    // bytes: every argument followed by a space, without a line end.
+    // bytes: every argument followed by a space, without a line end. A kept path holds no two
+    // backslashes in a row, so pairs form only in the template or where it meets the path.
     Line build(const RecordPath &recordpath, char *line) const;
 
   private:
@@ -86,6 +89,7 @@ class Template {
     int count = 0;
     std::size_t fixedlength = 0, slots = 0, linefeeds = 0;
     const char *repeated = nullptr;
+    bool percent = false;
 };
 
 // Where the listing's bytes come from.
@@ -101,14 +105,16 @@ class Reader {
 enum class Found {
     path,         // a record, with its path
     overlongpath, // a record whose path is longer than maxtoken
+    brokenpath,   // a record whose path a zero byte cut: more of the path follows it
     nopath,       // a keyword with no path after it: the last token, or one cut by a read error
     end,          // no more records
 };
 
 // Finds the directory records of a listing: the token "Directory" followed by its path.
 // The listing ends at its end, at the first Ctrl-Z or at a read error, which drops the token it
-// cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; only a token's part before a
-// zero byte counts, and a token longer than maxtoken is never the keyword. Reads in blocks of
+// cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; zero bytes at a token's start
+// are skipped, only its part before the next zero byte counts, and a token longer than maxtoken is
+// never the keyword. Reads in blocks of
 // `blocksize` bytes (at most readblock) and holds one block and one unfinished token, whatever
 // the size of the listing.
 class Listing {
@@ -143,6 +149,7 @@ class Listing {
     bool atend = false;         // nothing more will be read
     bool readerror = false;
     bool overlong = false; // the path found was longer than maxtoken
+    bool broken = false;   // the path found was cut by a zero byte
     std::size_t pathbegin = 0, length = 0;
 };
 

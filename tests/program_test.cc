@@ -290,7 +290,7 @@ TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
     writefile(at("velgarin.txt"), "Directory C:\\DOS");
     const Result r = run({"cd", "ALLPATHS"},
                          {Stdout::allclosed, -1, Root::variable, {"VELGARIN_FAULT_DEVNULL=1"}});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(exists(at("velgarin.bat")));
     EXPECT_FALSE(exists(at("velgarin.tmp")));
     EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS");
@@ -306,6 +306,19 @@ void waitformidway(const Child &child)
 {
     pollfd echo{child.out, POLLIN, 0};
     ASSERT_EQ(poll(&echo, 1, 10000), 1) << "the run echoed nothing";
+}
+
+// A refusal touches nothing and is no success to a POSIX shell: velgarin ... && run the batch
+// file would run the old one.
+TEST_F(Program, ACommandOfTooManyWordsIsRefused)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.bat"), "OLD\r\n");
+    const Result r = run(std::vector<std::string>(4097, "ALLPATHS"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: The command has more than 4096 words!\n");
+    EXPECT_EQ(readfile(at("velgarin.bat")), "OLD\r\n");
+    EXPECT_FALSE(exists(at("velgarin.tmp")));
 }
 
 TEST_F(Program, AStoppedRunLeavesTheOldBatchFile)
@@ -336,7 +349,7 @@ TEST_F(Program, ASecondRunRefusesWhileOneWrites)
     Child first = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe});
     waitformidway(first);
     const Result second = run({"rd", "ALLPATHS"});
-    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(second.err,
               "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
@@ -480,7 +493,7 @@ TEST_F(Program, OnlyTheFileWrittenTakesTheBatchFilesName)
             ASSERT_EQ(symlink(outside.c_str(), tmp.c_str()), 0);
         }
         const Result second = run({"rd", "ALLPATHS"});
-        EXPECT_EQ(second.status, 0) << link;
+        EXPECT_EQ(second.status, 1) << link;
         EXPECT_EQ(second.err,
                   "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
         const Result r = finish(first);
@@ -527,8 +540,8 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
 
 TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
 {
-    const std::string listing = "Directory C:\\DOS Directory C:\\$(touch${IFS}PWNED)\r\n";
-    const std::string lines = "CD C:\\DOS \r\nCD C:\\$(touch${IFS}PWNED) \r\n";
+    const std::string listing = "Directory C:\\DOS Directory C:\\$(touch)\r\n";
+    const std::string lines = "CD C:\\DOS \r\nCD C:\\$(touch) \r\n";
     const std::string outside = files + "/profile";
     struct Case {
         const char *name;

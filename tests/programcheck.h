@@ -41,12 +41,18 @@ inline std::string withoutcr(std::string text)
     return text;
 }
 
+// The path of directory `i` of a long listing: folders of DOS names, a hundred thousand a folder.
+inline std::string manypath(int i)
+{
+    const std::string dir = "C:\\DIR" + std::to_string(i % 100000);
+    return i < 100000 ? dir : "C:\\D" + std::to_string(i / 100000) + dir.substr(2);
+}
+
 inline std::string manyrecords(int count)
 {
     std::string listing;
     for (int i = 0; i < count; ++i)
-        listing += "Directory C:\\DIR" + std::to_string(i) + "\r\n    C:\\DIR" + std::to_string(i) +
-                   "\\FILE.BAK\r\n";
+        listing += "Directory " + manypath(i) + "\r\n    " + manypath(i) + "\\FILE.BAK\r\n";
     return listing;
 }
 
@@ -54,7 +60,7 @@ inline std::string expectedlines(int count)
 {
     std::string bat;
     for (int i = 0; i < count; ++i)
-        bat += "DEL C:\\DIR" + std::to_string(i) + "\\*.BAK \r\n";
+        bat += "DEL " + manypath(i) + "\\*.BAK \r\n";
     return bat;
 }
 
@@ -183,12 +189,12 @@ inline std::vector<Golden> goldencases()
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\",
          delargs,
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \r\n"
-         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n",
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
-         "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n",
-         "Error: Record 3 left out: path holds <, > or |!\n", 1},
+         "Error: Record 2 left out: path holds two backslashes in a row!\n"
+         "Error: Record 3 left out: path holds <, > or |!\n",
+         1},
         {"redirection in a path leaves the record out",
          "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
          {"cd", "ALLPATHS"},
@@ -208,7 +214,7 @@ inline std::vector<Golden> goldencases()
          "DEL C:\\" + std::string(995, 'Y') + " \n",
          "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
          1},
-        {"empty path leaves the record out", "Directory \0junk Directory C:\\DOS"s, delargs,
+        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS"s, delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
          "Error: Record 1 left out: path is empty!\n", 1},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
@@ -220,6 +226,25 @@ inline std::vector<Golden> goldencases()
          "CD C:\\DOS\nDIR \n",
          "",
          2},
+        // A disk check that ends each message with its zero byte, as some do: zero bytes frame
+        // every line.
+        {"a listing of zero-framed lines",
+         "\0Volume DOS created 12-25-1987\0\r\n\0Directory B:\\\0\r\n\0      B:\\DOS\0\r\n"
+         "\0Directory B:\\GAMES\0\r\n\0      B:\\GAMES\\OLD.BAK\0\r\n"s,
+         delargs, "DEL B:\\*.BAK \r\nDEL B:\\GAMES\\*.BAK \r\n",
+         "DEL B:\\*.BAK \nDEL B:\\GAMES\\*.BAK \n", "", 2},
+        {"a path cut by a zero byte leaves the record out",
+         "Directory C:\\GAMES\\SA\0VES Directory C:\\DOS\0\0"s, delargs, "DEL C:\\DOS\\*.BAK \r\n",
+         "DEL C:\\DOS\\*.BAK \n", "Error: Record 1 left out: a zero byte cuts the path!\n", 1},
+        // FreeCOM expands % again in the names FOR finds; COMMAND.COM takes an undoubled % for a
+        // variable: with % variables in the command no form of a % path is safe in both.
+        {"a path with % under a command with % of its own is left out",
+         "Directory C:\\100% Directory C:\\100",
+         {"for %%f in (ALLPATHS\\*.tmp) do del %%f"},
+         "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \r\n",
+         "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \n",
+         "Error: Record 1 left out: path holds % and so does the command!\n",
+         1},
         {"every control byte that can reach a path leaves its record out",
          controls + "Directory C:\\DOS\r\n",
          {"cd", "ALLPATHS"},
@@ -229,20 +254,52 @@ inline std::vector<Golden> goldencases()
          1},
     };
     // Paths a command may and may not be given, each the one record of its listing: a path that
-    // is kept gives its line, one that is left out its message.
+    // is kept (why it is left out is empty) gives its line, one that is left out its message.
     const char *const quote = "path holds \" or a control character";
     const char *const notfull = "not a full DOS path";
-    std::vector<std::pair<std::string, const char *>> paths = {
-        {"\\", nullptr}, // the current drive's root
-        {"\\DOS", nullptr},
-        {"c:\\dos", nullptr},
-        {"A:\\", nullptr},
-        {"z:\\X", nullptr},
-        {"C:\\CAF\x82\xff", nullptr},
-        {"C:\\100%\\\x82\xff", nullptr}, // and the exact look
-        // What follows a zero byte is not part of the path.
-        {"C:\\ABCDEFGHIJKL\0\""s, nullptr},
-        {"C:\\ABCDEFGHIJKLM\0\x1b"s, nullptr},
+    const char *const pair = "path holds two backslashes in a row";
+    const char *const not83 = "not an 8.3 DOS name";
+    const char *const notallowed = "a character DOS does not allow in names";
+    const char *const dot = "a name that begins with a dot";
+    std::vector<std::pair<std::string, std::string>> paths = {
+        {"\\", ""}, // the current drive's root
+        {"\\DOS", ""},
+        {"c:\\dos", ""},
+        {"A:\\", ""},
+        {"z:\\X", ""},
+        {"C:\\CAF\x82\xff", ""},
+        {"C:\\100%\\\x82\xff", ""}, // and the exact look
+        {"C:\\GAMES\\", ""},        // a backslash after the last name
+        {"C:\\README.1ST\\A.B", ""},
+        {"C:\\!#$%&'()\\-@^_`{}~", ""},
+        {"C:\\ABCDEFGH\\ABCDEFGH.IJK\\ABCDEFGH.IJK", ""},
+        // Zero bytes at the end, where the sixteen-byte look ends and beyond.
+        {"C:\\ABCDEFGH.IJ\0\0"s, ""},
+        {"C:\\ABCDEFGH.IJK\0"s, ""},
+        // Names that DOS shells read otherwise: they split words at , ; and =, cut a long name to
+        // eight characters, and read . and .. as other folders and * and ? as wildcards.
+        {"C:\\DOS\\*.EXE,", "folder *.EXE,: "s + notallowed},
+        {"C:\\X;Y", "folder X;Y: "s + notallowed},
+        {"C:\\Y=Z", "folder Y=Z: "s + notallowed},
+        {"C:\\A+B", "folder A+B: "s + notallowed},
+        {"C:\\A[1]", "folder A[1]: "s + notallowed},
+        {"C:\\*", "folder *: "s + notallowed},
+        {"C:\\GAMES\\SAVE?", "folder SAVE?: "s + notallowed},
+        {"C:\\A/B", "folder A/B: "s + notallowed},
+        {"C:\\A:B", "folder A:B: "s + notallowed},
+        {"C:\\VERYLONGNAME", "folder VERYLONGNAME: "s + not83},
+        {"C:\\GAMES\\README.TEXT", "folder README.TEXT: "s + not83},
+        {"C:\\A.B.C", "folder A.B.C: "s + not83},
+        {"C:\\NAME.", "folder NAME.: "s + not83},
+        {"C:\\GAMES\\..", "folder ..: "s + dot},
+        {"C:\\.", "folder .: "s + dot},
+        {"\\.HIDDEN", "folder .HIDDEN: "s + dot},
+        {"C:\\GAMES\\CON", "folder CON: the name of a DOS device"},
+        {"C:\\LPT1.TXT", "folder LPT1.TXT: the name of a DOS device"},
+        {"C:\\\\", pair},
+        {"C:\\GAMES\\\\SAVES", pair},
+        {"C:\\GAMES\\\\", pair},
+        {"\\DOS\\\\", pair},
         {"is", notfull}, // Directory is ... in a disk check's own messages
         {"/S", notfull},
         {"-X", notfull},
@@ -285,16 +342,17 @@ inline std::vector<Golden> goldencases()
             const unsigned char u = static_cast<unsigned char>(c);
             name += u >= 0x20 && u < 0x7f ? std::string(1, c) : "<" + std::to_string(u) + ">";
         }
-        std::string bat = why ? "" : "CD " + path + " \r\n";
+        const bool kept = why.empty();
+        std::string bat = kept ? "CD " + path + " \r\n" : "";
         for (std::size_t at = 0; (at = bat.find('%', at)) != std::string::npos; at += 2)
             bat.insert(at, "%");
-        cases.push_back({name + (why ? " is left out" : " is kept"),
+        cases.push_back({name + (kept ? " is kept" : " is left out"),
                          "Directory " + token + "\r\n",
                          {"cd", "ALLPATHS"},
                          bat,
                          withoutcr(bat),
-                         why ? "Error: Record 1 left out: "s + why + "!\n" : "",
-                         why ? 1 : 2});
+                         kept ? "" : "Error: Record 1 left out: " + why + "!\n",
+                         kept ? 2 : 1});
     }
     // Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
     // before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
