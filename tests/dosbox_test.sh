@@ -142,6 +142,53 @@ EOF
   present com/WORK/C.BAK
 fi
 
+# A listing as a disk check that writes each message with its terminating zero byte leaves it:
+# zero bytes frame every line, the volume label is listed as a file, the folders come in disk
+# order with each folder's files after its subfolders. Every listed folder is cleaned, by the
+# host's batch file and by the one velgarin.com writes in DOS, and the folder a path cut by a zero
+# byte would name (GAMES\SA for GAMES\SA, a zero byte, VES) is left alone.
+zerotree() {
+  rm -rf "$work/zero"
+  maketree zero <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/SA/KEEP.BAK
+GAMES/SAVES/KEEP.BAK
+GAMES/DOOM/B.BAK
+UTIL/C.BAK
+EOF
+  local line
+  for line in 'Volume DOSDISK created 12-25-1987 10:00a' 'Directory C:\' 'Directory C:\GAMES' \
+    'Directory C:\GAMES\DOOM' '      C:\GAMES\DOOM\B.BAK' '      C:\GAMES\A.BAK' \
+    'Directory C:\UTIL' '      C:\UTIL\C.BAK' '      C:\DOSDISK' '      C:\ROOT.BAK'; do
+    printf '\0%s\0\r\n' "$line"
+  done >"$work/zero/$1"
+  printf '\0Directory C:\\GAMES\\SA\0VES\0\r\n' >>"$work/zero/$1"
+}
+zerocleaned() {
+  absent zero/ROOT.BAK
+  absent zero/GAMES/A.BAK
+  absent zero/GAMES/DOOM/B.BAK
+  absent zero/UTIL/C.BAK
+  present zero/GAMES/SA/KEEP.BAK
+  present zero/GAMES/SAVES/KEEP.BAK
+}
+zerotree velgarin.txt
+status=0
+VELGARIN_ROOT=$work/zero "$velgarin" del 'ALLPATHS\*.BAK' >"$work/zero.out" 2>"$work/zero.err" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "velgarin exited with $status for the zero-framed listing"
+grep -q 'Record 5 left out: a zero byte cuts the path' "$work/zero.err" ||
+  fail "the cut path was not named: $(cat "$work/zero.err")"
+rundos zero
+zerocleaned
+if [ -n "$velgarincom" ]; then
+  zerotree VELGARIN.TXT
+  cp "$velgarincom" "$work/zero/VELGARIN.COM"
+  rundos zero 'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT'
+  zerocleaned
+fi
+
 # DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive
 # of names DOS shows as they are.
 if [ -n "$velglistcom" ]; then
