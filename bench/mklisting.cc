@@ -1,6 +1,7 @@
 // Writes a deterministic listing of about N megabytes to standard output, in the form a verbose
 // DOS disk check prints: header lines, then a "Directory" line per directory followed by one line
-// per file in it, with 8.3 upper-case names, then the summary. Usage: mklisting MEGABYTES [dense]
+// per file in it, with 8.3 upper-case names (none a device's), then the summary.
+// Usage: mklisting MEGABYTES [dense]
 // The usual shape has 0 to 31 files a directory and trees four levels deep; the dense one, a disk
 // of many small directories, 0 to 12 files and five levels (paths up to 48 characters).
 #include <cstdint>
@@ -21,14 +22,24 @@ std::uint64_t next()
     return state;
 }
 
+// A name of up to `most` characters that is not a DOS device's: velgarin leaves a path through
+// CON or NUL out.
 std::string name(int most)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-    std::string s;
-    const int length = 1 + static_cast<int>(next() % static_cast<std::uint64_t>(most));
-    for (int i = 0; i < length; ++i)
-        s += letters[next() % (sizeof letters - 1)];
-    return s;
+    static const char *const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+    for (;;) {
+        std::string s;
+        const int length = 1 + static_cast<int>(next() % static_cast<std::uint64_t>(most));
+        for (int i = 0; i < length; ++i)
+            s += letters[next() % (sizeof letters - 1)];
+        bool device = false;
+        for (const char *d : devices)
+            device = device || s == d;
+        if (!device)
+            return s;
+    }
 }
 
 } // namespace

@@ -3,59 +3,127 @@
 
 #include "dosname.h"
 
-// The ASCII characters DOS allows in a name, looked up: every record's path is checked with them.
-static constexpr std::array<bool, 128> namecharacters = [] {
-    std::array<bool, 128> table{};
-    for (unsigned char c = 0; c < 128; ++c)
-        table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+// What each byte is in a name, looked up: every record's path is checked a byte at a time.
+enum : unsigned char { forbidden, namecharacter, dot, space, beyondascii, backslash };
+
+static constexpr std::array<unsigned char, 256> namebytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned c = 0; c < 256; ++c)
+        table[c] = c >= 0x80 ? beyondascii
+                   : (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                       ? namecharacter
+                       : forbidden;
     for (const char c : "!#$%&'()-@^_`{}~")
-        table[static_cast<unsigned char>(c)] = c != '\0';
+        if (c)
+            table[static_cast<unsigned char>(c)] = namecharacter;
+    table['.'] = dot;
+    table[' '] = space;
+    table['\\'] = backslash;
     return table;
 }();
 
-// Whether the `length` characters of `name` before any dot name one of DOS's devices, which DOS
-// finds in place of a file or directory of that name, whatever its extension.
+static constexpr const char *devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+
+// The letters a device's name begins with, in either case: most names begin otherwise.
+static constexpr std::array<bool, 256> devicestarts = [] {
+    std::array<bool, 256> table{};
+    for (const char *device : devices)
+        table[static_cast<unsigned char>(device[0])] =
+            table[static_cast<unsigned char>(device[0] - 'A' + 'a')] = true;
+    return table;
+}();
+
+// Whether the base name of `length` characters (the part before any dot) names one of DOS's
+// devices, which DOS finds in place of a file or directory of that name, whatever its extension.
 static bool devicename(const char *name, std::size_t length)
 {
-    static const char *const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    if (!devicestarts[static_cast<unsigned char>(name[0])])
+        return false;
     for (const char *device : devices) {
         std::size_t i = 0;
-        while (device[i] && i < length && upcase(name[i]) == device[i])
+        while (i < length && device[i] && upcase(name[i]) == device[i])
             ++i;
-        if (!device[i] && (i == length || name[i] == '.'))
+        if (i == length && !device[i])
             return true;
     }
     return false;
 }
 
 static const char emptyname[] = "an empty name";
+const char twobackslashes[] = "two backslashes in a row";
 static const char nameofdevice[] = "the name of a DOS device";
 
-const char *whynotdosname(const char *name, std::size_t length, bool codepage)
+// Checks the name that begins at `name` and ends at `end` or, where `infolders`, at the first
+// backslash; returns why it is not one DOS shows as it is, or nullptr, and sets `stop` to its end.
+// Outside a path a backslash is a forbidden character like any other.
+static const char *checkname(const char *name, const char *end, bool codepage, bool infolders,
+                             const char *&stop)
 {
-    if (length > 0 && name[0] == '.')
+    if (name != end && *name == '.') {
+        stop = name;
         return "a name that begins with a dot";
-    std::size_t base = 0, extension = 0, dots = 0;
-    for (const char *c = name, *end = name + length; c != end; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u == '.')
-            ++dots;
-        else if (u == ' ')
-            return "a space in the name";
-        else if (u >= 0x80 && !codepage)
-            return "a character beyond ASCII";
-        else if (u < 0x80 && !namecharacters[u])
-            return "a character DOS does not allow in names";
-        else
-            ++(dots ? extension : base);
     }
+    const char *firstdot = nullptr;
+    std::size_t dots = 0;
+    const char *c = name;
+    for (; c != end; ++c) {
+        const unsigned char kind = namebytes[static_cast<unsigned char>(*c)];
+        if (kind == namecharacter)
+            continue;
+        if (kind == dot) {
+            firstdot = dots++ ? firstdot : c;
+            continue;
+        }
+        if (kind == backslash && infolders)
+            break;
+        stop = c;
+        if (kind == space)
+            return "a space in the name";
+        if (kind != beyondascii)
+            return "a character DOS does not allow in names";
+        if (!codepage)
+            return "a character beyond ASCII";
+    }
+    stop = c;
+    const std::size_t base = static_cast<std::size_t>((firstdot ? firstdot : c) - name);
+    // With more than one dot the name is refused whatever the extension holds.
+    const std::size_t extension = firstdot ? static_cast<std::size_t>(c - firstdot) - 1 : 0;
     if (base == 0)
         return emptyname;
     if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
         return "not an 8.3 DOS name";
-    if (devicename(name, length))
+    // The devices' names are of three, four and six characters.
+    if ((base == 3 || base == 4 || base == 6) && devicename(name, base))
         return nameofdevice;
+    return nullptr;
+}
+
+const char *whynotdosname(const char *name, std::size_t length, bool codepage)
+{
+    const char *stop;
+    return checkname(name, name + length, codepage, false, stop);
+}
+
+const char *whynotdosfolders(const char *path, std::size_t length, const char *&folder,
+                             std::size_t &folderlength)
+{
+    for (const char *name = path, *end = path + length; name != end;) {
+        if (*name == '\\')
+            return twobackslashes;
+        const char *stop;
+        // Bytes from 0x80 up are letters of the code page the disk was written in.
+        if (const char *why = checkname(name, end, true, true, stop)) {
+            // The name ends at the backslash that follows it, even where a byte before that
+            // was found wanting.
+            while (stop != end && *stop != '\\')
+                ++stop;
+            folder = name;
+            folderlength = static_cast<std::size_t>(stop - name);
+            return why;
+        }
+        name = stop == end ? end : stop + 1;
+    }
     return nullptr;
 }
 

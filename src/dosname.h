@@ -23,6 +23,16 @@ inline const char *whynotdosname(const char *name, bool codepage)
     return whynotdosname(name, std::strlen(name), codepage);
 }
 
+// What whynotdosfolders says of an empty name between two backslashes.
+extern const char twobackslashes[];
+
+// Why the `length` characters of `path`, names separated by backslashes (a path after its root),
+// are not all names DOS could hold in its code page, or nullptr when they are. A backslash may
+// end the path; two in a row are refused (twobackslashes). Where one name is refused, `folder`
+// and `folderlength` say which.
+const char *whynotdosfolders(const char *path, std::size_t length, const char *&folder,
+                             std::size_t &folderlength);
+
 // Whether an emulator shows a name that whynotdosname refused for `why` (its very answer) by a
 // short name it makes up: every such name but a device's, which DOS never shortens (it finds the
 // device), and an empty one, which no host gives.

@@ -93,29 +93,6 @@ static RecordPath leftout(const char *why)
     return {why, nullptr, nullptr, 0};
 }
 
-// Why a folder's name after the root is one that some DOS shell reads otherwise than as the
-// folder: the shells split words at , ; and =, cut a long name to eight characters, read . and
-// .. as other folders and * and ? as wildcards. nullptr when every name is one DOS could hold;
-// `folder` then says which name is not.
-static const char *whynotfolders(const char *path, std::size_t length, const char *&folder,
-                                 std::size_t &folderlength)
-{
-    for (const char *name = path, *end = path + length; name != end;) {
-        const char *next = static_cast<const char *>(std::memchr(name, '\\', end - name));
-        const char *stop = next ? next : end;
-        if (stop == name)
-            return "path holds two backslashes in a row";
-        // Bytes from 0x80 up are letters of the code page the disk was written in.
-        if (const char *why = whynotdosname(name, stop - name, true)) {
-            folder = name;
-            folderlength = static_cast<std::size_t>(stop - name);
-            return why;
-        }
-        name = next ? next + 1 : end;
-    }
-    return nullptr;
-}
-
 RecordPath preparepath(const char *path, std::size_t length, bool commandpercent)
 {
     // Looked at where it lies in the listing, before the copy is made.
@@ -130,11 +107,13 @@ RecordPath preparepath(const char *path, std::size_t length, bool commandpercent
     const std::size_t root = rootlength(path, length);
     if (root == 0)
         return leftout("not a full DOS path");
+    // DOS shells split words at , ; and =, cut a long name to eight characters, and read . and ..
+    // as other folders and * and ? as wildcards: only names DOS could hold name the folder.
     const char *folder = nullptr;
     std::size_t folderlength = 0;
-    if (const char *why = whynotfolders(path + root, length - root, folder, folderlength)) {
-        if (!folder)
-            return leftout(why);
+    if (const char *why = whynotdosfolders(path + root, length - root, folder, folderlength)) {
+        if (why == twobackslashes)
+            return leftout("path holds two backslashes in a row");
         copyshort(pathtext, folder, folderlength);
         pathtext[folderlength] = '\0';
         return {why, pathtext, nullptr, 0};
