@@ -254,7 +254,8 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/nul
 fi
 
 # Too little memory: both programs stop before they begin, with the message on the error stream
-# (not in the listing a redirection makes) and no file touched, velglist with its failure status.
+# (not in the listing a redirection makes) and no file touched, velglist with its failure status,
+# velgarin with 1, below the 2 of a complete batch file.
 # HOLD.COM stays resident with 600 of the 631 KB that DOSBox leaves free (mov dx, 9600h;
 # mov ax, 3100h; int 21h): DOSBox's LOADFIX would not hand on the ERRORLEVEL.
 if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
@@ -266,9 +267,12 @@ EOF
   printf '\272\000\226\270\000\061\315\041' >"$work/small/HOLD.COM"
   printf 'Directory C:\\GAMES\r\n' >"$work/small/VELGARIN.TXT"
   rundos small HOLD 'VELGLIST > LIST.TXT' 'IF ERRORLEVEL 2 ECHO S > LSTATUS.TXT' \
-    'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 1 ECHO S > GSTATUS.TXT'
+    'VELGARIN.COM DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 1 ECHO S > GSTATUS1.TXT' \
+    'IF ERRORLEVEL 2 ECHO S > GSTATUS2.TXT'
   [ -s "$work/small/LSTATUS.TXT" ] || fail "velglist.com did not stop with ERRORLEVEL 2 for too little memory"
-  [ ! -s "$work/small/GSTATUS.TXT" ] || fail "velgarin.com did not stop with ERRORLEVEL 0 for too little memory"
+  if [ ! -s "$work/small/GSTATUS1.TXT" ] || [ -s "$work/small/GSTATUS2.TXT" ]; then
+    fail "velgarin.com did not stop with ERRORLEVEL 1 for too little memory"
+  fi
   if grep -q Error "$work/small/LIST.TXT" "$work/small/ECHO.TXT"; then
     fail "the memory check's message went to standard output: $(cat "$work/small/LIST.TXT")"
   fi
