@@ -370,7 +370,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
          }},
         {{"/?", "Directory C:\\", {"/?"}},
          [](const Outcome &o) {
-             EXPECT_EQ(o.out.substr(0, 24), "Usage: VELGARIN WORD...\r");
+             EXPECT_EQ(o.out.substr(0, 28), "Usage: VELGARIN.COM WORD...\r");
              EXPECT_EQ(o.status, 0);
              EXPECT_FALSE(o.hasbat);
          }},

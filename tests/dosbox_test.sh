@@ -142,6 +142,27 @@ EOF
   present com/WORK/C.BAK
 fi
 
+# The documented call in DOSBox's shell: the package's BIN on the PATH, VELGARIN.COM run twice from
+# C:\ writes the second batch file (freedos_test.sh tries the same in FreeCOM, where the bare name
+# would run the first one). The batch file, run from the root as VELGARIN.BAT, does its work.
+if [ -n "$velgarincom" ]; then
+  maketree name <<'EOF'
+GAMES/A.BAK
+EOF
+  mkdir -p "$work/name/VELGARIN/BIN"
+  cp "$velgarincom" "$work/name/VELGARIN/BIN/VELGARIN.COM"
+  printf 'Directory C:\\\r\nDirectory C:\\GAMES\r\n' >"$work/name/VELGARIN.TXT"
+  dosbox386 "$work/home-name" "$work/name" 'PATH Z:\;C:\VELGARIN\BIN' \
+    'VELGARIN.COM ECHO ONE ALLPATHS > ONE.OUT' 'VELGARIN.COM DIR ALLPATHS > TWO.OUT' \
+    'IF ERRORLEVEL 2 ECHO S > STATUS.TXT' 'COPY VELGARIN.BAT TWO.BAT' \
+    'VELGARIN.COM DEL ALLPATHS\*.BAK > FOUR.OUT' 'CALL VELGARIN.BAT'
+  [ -s "$work/name/STATUS.TXT" ] || fail "the second VELGARIN.COM did not end with ERRORLEVEL 2"
+  two=$(printf 'DIR C:\\ \r\nDIR C:\\GAMES \r\n')
+  [ "$(cat "$work/name/TWO.BAT")" = "$two" ] ||
+    fail "the second VELGARIN.COM wrote: $(cat "$work/name/TWO.BAT")"
+  absent name/GAMES/A.BAK
+fi
+
 # DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive
 # of names DOS shows as they are.
 if [ -n "$velglistcom" ]; then
