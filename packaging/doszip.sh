@@ -7,7 +7,8 @@
 #     prints the project's source files, one a line, relative to SOURCEDIR: where git tracks the
 #     tree, the files it tracks as they are in the tree, so that they are the sources that were
 #     built; in a tree without git, as an unpacked release is, every file but those of .git and of
-#     build folders (any folder that holds a CMakeCache.txt).
+#     build folders (any folder that holds a CMakeCache.txt); in both, less the FreeDOS floppy of
+#     the tests.
 #   doszip.sh sources SOURCEDIR STAMP ZIP
 #     zips those files as ZIP; a ZIP that holds the same bytes already is left as it is.
 #   doszip.sh package ZIP STAMP LSM LICENSE VELGARIN.COM VELGLIST.COM VELGARIN.1 VELGLIST.1 SOURCES
@@ -24,6 +25,14 @@ ziptool=${ZIPTOOL:-zip}
 
 list() {
   cd "$1"
+  sourcefiles | grep -vxF "$notsources"
+}
+
+# FreeDOS's boot floppy, which only the tests use: it is FreeDOS's, not velgarin's, and the package
+# does not carry it.
+notsources=tests/freedos/boot.img
+
+sourcefiles() {
   if command -v git >/dev/null 2>&1 &&
     git ls-files --error-unmatch CMakeLists.txt >/dev/null 2>&1; then
     # A tracked file removed from the tree is not part of what was built.

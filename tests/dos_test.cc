@@ -40,6 +40,7 @@ struct Case {
     Drive drive = Drive::folder;
     long room = -1; // on a floppy or a tmpfs: bytes left free, the rest filled before the run
     std::string attrib = ""; // on a floppy: attributes given, as mattrib's words ("+r ::/NAME")
+    bool childshell = false; // started through COMMAND /C, which hands on no ERRORLEVEL in DOSBox
 };
 
 struct Outcome {
@@ -227,8 +228,9 @@ class Dos : public ::testing::Test {
                 const std::string out = "C:\\OUT\\" + std::string(1, letter);
                 // Words DOS cannot pass were left out before: here a command may be longer than
                 // a tail holds, to see what the program makes of it.
-                batch += std::string(1, letter) + ":\r\nC:\\VELGARIN.COM" +
-                         dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
+                batch += std::string(1, letter) + ":\r\n" + (k.childshell ? "COMMAND /C " : "") +
+                         "C:\\VELGARIN.COM" + dosline(k.args, std::string::npos) + " > " + out +
+                         ".OUT\r\n";
                 // One file for each status that holds: DOSBox opens the file of a redirection
                 // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
                 for (const char *status : {"0", "1", "2", "254"})
@@ -368,7 +370,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
          }},
         {{"/?", "Directory C:\\", {"/?"}},
          [](const Outcome &o) {
-             EXPECT_EQ(o.out.substr(0, 24), "Usage: VELGARIN WORD...\r");
+             EXPECT_EQ(o.out.substr(0, 28), "Usage: VELGARIN.COM WORD...\r");
              EXPECT_EQ(o.status, 0);
              EXPECT_FALSE(o.hasbat);
          }},
@@ -541,6 +543,13 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
         true);
 }
 
+// The case, started through COMMAND /C.
+Case throughchildshell(Case given)
+{
+    given.childshell = true;
+    return given;
+}
+
 // Words W001, W002, ... and a last one of X's, so that as a command tail (each word after a
 // space) they take `size` characters.
 std::vector<std::string> wordsfilling(std::vector<std::string> words, std::size_t size)
@@ -595,14 +604,23 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
     const std::vector<std::string> cut = wordsfilling({"echo"}, 180);
     ASSERT_EQ(dosline(fits).size(), 125u);
     ASSERT_EQ(dosline(full).size(), 126u);
+    // COMMAND /C C:\VELGARIN.COM: the child shell's tail holds 19 characters before the command.
+    const std::vector<std::string> childfits = wordsfilling({"echo", "ALLPATHS"}, 106);
+    const std::vector<std::string> childfull = wordsfilling({"echo", "ALLPATHS"}, 107);
     // Cut at 126 characters, its last words would be DEL ALLPATHS\*, which names every file.
     std::vector<std::string> dangerous = wordsfilling({"ECHO"}, 111);
     dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
     ASSERT_EQ(dosline(dangerous, std::string::npos).substr(111), " DEL ALLPATHS\\*.BAK");
 
-    // Nothing is done, and nothing is said on the console.
-    const auto refused = [](const Outcome &o) {
-        EXPECT_EQ(o.status, 0);
+    // Nothing is done, nothing is said on the console, and the status is below 2. Through a child
+    // shell DOSBox hands on no status.
+    const auto untouched = [](const Outcome &o) {
+        EXPECT_EQ(o.bat, "OLD\r\n");
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+    };
+    const auto refused = [&](const Outcome &o) {
+        EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.bat, "OLD\r\n");
         EXPECT_EQ(o.out, "");
         EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
@@ -616,6 +634,17 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         {{"a tail of 126 characters", listing, full, oldbatch}, refused},
         {{"a longer command", listing, cut, oldbatch}, refused},
         {{"a longer DEL", listing, dangerous, oldbatch}, refused},
+        // The child shell's own tail is cut: the program gets fewer than 126 characters of it.
+        {throughchildshell({"a longer command through COMMAND /C", listing, cut, oldbatch}),
+         untouched},
+        {throughchildshell({"a longer DEL through COMMAND /C", listing, dangerous, oldbatch}),
+         untouched},
+        {throughchildshell(
+             {"a command that leaves COMMAND /C a tail of 125", listing, childfits, oldbatch}),
+         [&](const Outcome &o) { EXPECT_EQ(o.bat, lines(childfits)); }},
+        {throughchildshell(
+             {"a command that fills the tail of COMMAND /C", listing, childfull, oldbatch}),
+         untouched},
     });
 
     // The shell's whole line, where it continues the tail, is the command: here the longest.
@@ -632,7 +661,7 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
              }},
             {{"another command", listing, cut, oldbatch},
              [](const Outcome &o) {
-                 EXPECT_EQ(o.status, 0);
+                 EXPECT_EQ(o.status, 1);
                  EXPECT_EQ(o.bat, "OLD\r\n");
              }},
             {{"a command the tail holds", listing, {"cd", "ALLPATHS"}, oldbatch},
@@ -643,6 +672,36 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         },
         false, cmdline);
 
+    // The whole line counts only where its first word names the program and the text after it
+    // begins with the tail character for character: a stale or forged CMDLINE that names another
+    // program, or spaces the words otherwise, would add words nobody typed to the command.
+    const std::vector<std::string> shorter = wordsfilling({"echo", "ALLPATHS"}, 200);
+    const std::string words = dosline(shorter, std::string::npos);
+    const struct {
+        std::string cmdline;
+        bool taken;
+    } givenlines[] = {
+        {"C:\\BIN\\velgarin.com" + words, true},
+        {"VelGarin.Com" + words, true},
+        {"OTHER" + words, false},
+        {"VELGARIN.EXE" + words, false},
+        {"VELGARIN " + words, false},
+        {"VELGARIN" + words.substr(0, 64) + " " + words.substr(64), false},
+    };
+    for (const auto &l : givenlines) {
+        SCOPED_TRACE(l.cmdline);
+        runandcheck({{{"a whole line", listing, shorter, oldbatch},
+                      [&](const Outcome &o) {
+                          if (l.taken) {
+                              EXPECT_EQ(o.status, 2);
+                              EXPECT_EQ(o.bat, lines(shorter));
+                          } else {
+                              refused(o);
+                          }
+                      }}},
+                    false, l.cmdline);
+    }
+
     // A whole line longer than the program takes is refused too.
     {
         const std::vector<std::string> longest = wordsfilling({"echo", "ALLPATHS"}, 247);
@@ -650,7 +709,7 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         ASSERT_EQ(toolong.size(), 255u);
         runandcheck({{{"a whole line too long", listing, longest, oldbatch},
                       [](const Outcome &o) {
-                          EXPECT_EQ(o.status, 0);
+                          EXPECT_EQ(o.status, 1);
                           EXPECT_EQ(o.bat, "OLD\r\n");
                       }}},
                     false, toolong);

@@ -189,6 +189,27 @@ if [ -n "$velgarincom" ]; then
   zerocleaned
 fi
 
+# The documented call in DOSBox's shell: the package's BIN on the PATH, VELGARIN.COM run twice from
+# C:\ writes the second batch file (freedos_test.sh tries the same in FreeCOM, where the bare name
+# would run the first one). The batch file, run from the root as VELGARIN.BAT, does its work.
+if [ -n "$velgarincom" ]; then
+  maketree name <<'EOF'
+GAMES/A.BAK
+EOF
+  mkdir -p "$work/name/VELGARIN/BIN"
+  cp "$velgarincom" "$work/name/VELGARIN/BIN/VELGARIN.COM"
+  printf 'Directory C:\\\r\nDirectory C:\\GAMES\r\n' >"$work/name/VELGARIN.TXT"
+  dosbox386 "$work/home-name" "$work/name" 'PATH Z:\;C:\VELGARIN\BIN' \
+    'VELGARIN.COM ECHO ONE ALLPATHS > ONE.OUT' 'VELGARIN.COM DIR ALLPATHS > TWO.OUT' \
+    'IF ERRORLEVEL 2 ECHO S > STATUS.TXT' 'COPY VELGARIN.BAT TWO.BAT' \
+    'VELGARIN.COM DEL ALLPATHS\*.BAK > FOUR.OUT' 'CALL VELGARIN.BAT'
+  [ -s "$work/name/STATUS.TXT" ] || fail "the second VELGARIN.COM did not end with ERRORLEVEL 2"
+  two=$(printf 'DIR C:\\ \r\nDIR C:\\GAMES \r\n')
+  [ "$(cat "$work/name/TWO.BAT")" = "$two" ] ||
+    fail "the second VELGARIN.COM wrote: $(cat "$work/name/TWO.BAT")"
+  absent name/GAMES/A.BAK
+fi
+
 # DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive
 # of names DOS shows as they are.
 if [ -n "$velglistcom" ]; then
@@ -301,7 +322,8 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/nul
 fi
 
 # Too little memory: both programs stop before they begin, with the message on the error stream
-# (not in the listing a redirection makes) and no file touched, velglist with its failure status.
+# (not in the listing a redirection makes) and no file touched, velglist with its failure status,
+# velgarin with 1, below the 2 of a complete batch file.
 # HOLD.COM stays resident with 600 of the 631 KB that DOSBox leaves free (mov dx, 9600h;
 # mov ax, 3100h; int 21h): DOSBox's LOADFIX would not hand on the ERRORLEVEL.
 if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
@@ -313,9 +335,12 @@ EOF
   printf '\272\000\226\270\000\061\315\041' >"$work/small/HOLD.COM"
   printf 'Directory C:\\GAMES\r\n' >"$work/small/VELGARIN.TXT"
   rundos small HOLD 'VELGLIST > LIST.TXT' 'IF ERRORLEVEL 2 ECHO S > LSTATUS.TXT' \
-    'VELGARIN DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 1 ECHO S > GSTATUS.TXT'
+    'VELGARIN.COM DEL ALLPATHS\*.BAK > ECHO.TXT' 'IF ERRORLEVEL 1 ECHO S > GSTATUS1.TXT' \
+    'IF ERRORLEVEL 2 ECHO S > GSTATUS2.TXT'
   [ -s "$work/small/LSTATUS.TXT" ] || fail "velglist.com did not stop with ERRORLEVEL 2 for too little memory"
-  [ ! -s "$work/small/GSTATUS.TXT" ] || fail "velgarin.com did not stop with ERRORLEVEL 0 for too little memory"
+  if [ ! -s "$work/small/GSTATUS1.TXT" ] || [ -s "$work/small/GSTATUS2.TXT" ]; then
+    fail "velgarin.com did not stop with ERRORLEVEL 1 for too little memory"
+  fi
   if grep -q Error "$work/small/LIST.TXT" "$work/small/ECHO.TXT"; then
     fail "the memory check's message went to standard output: $(cat "$work/small/LIST.TXT")"
   fi

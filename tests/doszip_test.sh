@@ -125,7 +125,7 @@ lsmfield Maintained-by "$maintainer"
 lsmfield Copying-policy "$(sed -n 's/^License: //p' "$source/packaging/copyright")"
 
 # The sources: the files of the tree as they are (with their execute bits), and in a git work tree
-# exactly those git tracks.
+# exactly those git tracks, less the FreeDOS floppy that only the tests use.
 sources=$c/SOURCE/VELGARIN/SOURCES.ZIP
 [ "$(stamps "$sources")" = "$released" ] || fail "the sources' stamps are not $released"
 [ -z "$(extras "$sources")" ] || fail "the sources' entries carry extra fields"
@@ -142,7 +142,7 @@ done < <(unzip -Z1 "$sources")
 if command -v git >/dev/null 2>&1 &&
   git -C "$source" ls-files --error-unmatch CMakeLists.txt >/dev/null 2>&1; then
   tracked=$(git -C "$source" ls-files -z | tr '\0' '\n' | while IFS= read -r file; do
-    if [ -f "$source/$file" ]; then echo "$file"; fi
+    if [ -f "$source/$file" ] && [ "$file" != tests/freedos/boot.img ]; then echo "$file"; fi
   done | sort)
   zipped=$(unzip -Z1 "$sources" | sort)
   [ "$zipped" = "$tracked" ] ||
@@ -153,7 +153,7 @@ if command -v git >/dev/null 2>&1 &&
   touch "$work/release/build/CMakeCache.txt" "$work/release/build/CMakeFiles/made" \
     "$work/release/build-two/CMakeCache.txt" "$work/release/build-two/velgarin"
   listed=$(sh "$source/packaging/doszip.sh" list "$work/release" | sort)
-  committed=$(git -C "$source" ls-tree -r --name-only HEAD | sort)
+  committed=$(git -C "$source" ls-tree -r --name-only HEAD | grep -vx tests/freedos/boot.img | sort)
   [ "$listed" = "$committed" ] || fail "the sources of a tree without git are not the release's" \
     "files: $(diff <(echo "$listed") <(echo "$committed"))"
 else
@@ -166,15 +166,15 @@ if ! command -v dosbox >/dev/null 2>&1; then
   exit 77
 fi
 
-# The unpacked tree is drive C:, the programs run from BIN\, and the batch file they write cleans
-# the listed folders, and only those.
+# The unpacked tree is drive C:, the programs run from BIN\ on the PATH as the manual calls them,
+# and the batch file they write cleans the listed folders, and only those.
 printf 'Directory C:\\\r\nDirectory C:\\BIN\r\nDirectory C:\\DOC\\VELGARIN\r\n' >"$c/VELGARIN.TXT"
 echo old >"$c/DOC/VELGARIN/OLD.BAK"
 echo keep >"$c/SOURCE/VELGARIN/KEEP.BAK"
 dosbox386 "$work/home" "$c" 'BIN\VELGARIN.COM /? > HELP.OUT' 'BIN\VELGLIST.COM /? > LHELP.OUT' \
-  'BIN\VELGARIN DEL ALLPATHS\*.BAK > ECHO.OUT' 'IF ERRORLEVEL 2 ECHO S > AT2.OUT' \
+  'PATH Z:\;C:\BIN' 'VELGARIN.COM DEL ALLPATHS\*.BAK > ECHO.OUT' 'IF ERRORLEVEL 2 ECHO S > AT2.OUT' \
   'IF ERRORLEVEL 3 ECHO S > AT3.OUT' 'COMMAND /C \VELGARIN.BAT'
-head -n 1 "$c/HELP.OUT" | grep -q '^Usage: VELGARIN WORD\.\.\.'$'\r''$' ||
+head -n 1 "$c/HELP.OUT" | grep -q '^Usage: VELGARIN\.COM WORD\.\.\.'$'\r''$' ||
   fail "BIN\\VELGARIN.COM /? printed: $(cat "$c/HELP.OUT")"
 head -n 1 "$c/LHELP.OUT" | grep -q '^Usage: VELGLIST > \\VELGARIN\.TXT'$'\r''$' ||
   fail "BIN\\VELGLIST.COM /? printed: $(cat "$c/LHELP.OUT")"
@@ -183,7 +183,7 @@ cmp "$c/VELGARIN.BAT" \
   fail "the batch file holds: $(cat -A "$c/VELGARIN.BAT")"
 cmp "$c/ECHO.OUT" "$c/VELGARIN.BAT" || fail "the echo is not the batch file"
 if [ ! -s "$c/AT2.OUT" ] || [ -s "$c/AT3.OUT" ]; then
-  fail "BIN\\VELGARIN did not end with ERRORLEVEL 2"
+  fail "VELGARIN.COM did not end with ERRORLEVEL 2"
 fi
 [ ! -e "$c/DOC/VELGARIN/OLD.BAK" ] || fail "the batch file left DOC\\VELGARIN\\OLD.BAK"
 [ -e "$c/SOURCE/VELGARIN/KEEP.BAK" ] || fail "the batch file removed SOURCE\\VELGARIN\\KEEP.BAK"

@@ -4,7 +4,8 @@
 # single 386 instruction before it would hang an 8086 or trap on a 286 first. No emulator here
 # runs 8086 or 286 code, so the .COM's bytes are read back as 8086 code: every instruction one the
 # 8086 has (no operand or address size prefix, no 186, 286 or 386 opcode, no coprocessor), the
-# bytes read as whole instructions to the very symbol, and every jump landing inside them or on it.
+# bytes read as whole instructions to the very symbol, and every jump landing inside them or on it;
+# and the status it stops with.
 # Usage: start8086_test.sh NM OBJDUMP [ELF COM]... Exits 77 (skipped) without a .COM.
 set -euo pipefail
 nm=$1
@@ -99,6 +100,14 @@ while [ $# -ge 2 ]; do
   head -c "$size" "$com" >"$work/entry.bin"
   "$objdump" -D -b binary -m i8086 --insn-width=16 "$work/entry.bin" >"$work/entry.txt"
   check8086 "$size" <"$work/entry.txt" >"$work/faults.txt"
+  # The status an older CPU stops with, which the entry sets for the exit: VELGARIN's refusal, 1,
+  # below the 2 of a complete batch file; VELGLIST's failure, 2.
+  case $name in
+    velgarin.com) status=1 ;;
+    *) status=2 ;;
+  esac
+  grep -q "mov    \$0x4c0$status,%ax" "$work/entry.txt" ||
+    echo "the entry does not stop with status $status: $(grep -m 1 0x4c "$work/entry.txt")" >>"$work/faults.txt"
   if [ -s "$work/faults.txt" ]; then
     while read -r fault; do fail "$name: $fault"; done <"$work/faults.txt"
   else

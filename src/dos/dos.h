@@ -7,7 +7,7 @@
 #include "int21.h"
 
 struct Registers {
-    unsigned ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
+    unsigned ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
     bool carry = false;
 };
 
@@ -15,19 +15,19 @@ struct Registers {
 // of the 32-bit registers included: not every DOS is known to keep them.
 static inline Registers dos(Registers r)
 {
-    unsigned carry;
+    bool carry;
     asm volatile("pushl %%ebp\n\t"
                  "int $0x21\n\t"
-                 "popl %%ebp\n\t"
-                 "sbbl %%esi, %%esi"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(carry)
+                 "popl %%ebp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
+                   "=@ccc"(carry)
                  :
-                 : "memory", "cc");
+                 : "memory");
     r.ax &= 0xFFFF;
     r.bx &= 0xFFFF;
     r.cx &= 0xFFFF;
     r.dx &= 0xFFFF;
-    r.carry = carry != 0;
+    r.carry = carry;
     return r;
 }
 
@@ -44,15 +44,41 @@ struct Service {
 };
 
 static inline Registers call(Service service, unsigned bx = 0, unsigned cx = 0, unsigned dx = 0,
-                             unsigned di = 0)
+                             unsigned di = 0, unsigned si = 0)
 {
     Registers r;
     r.ax = service.ax;
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
+    r.si = si;
     r.di = di;
     return dos(r);
+}
+
+// A byte of another segment.
+static inline unsigned char farbyte(unsigned segment, unsigned offset)
+{
+    unsigned char c;
+    asm volatile("movw %w1, %%fs\n\t"
+                 "movb %%fs:(%k2), %0"
+                 : "=q"(c)
+                 : "r"(segment), "r"(offset));
+    return c;
+}
+
+// What the program segment prefix holds, at offset 0 of the program's segment: the segment of the
+// shell that started the program, which holds the shell's own prefix; the segment of the
+// program's environment; and the command tail, its length, then its characters, ended by a CR.
+constexpr unsigned parentat = 0x16, environmentat = 0x2C, tailat = 0x80;
+// DOS's largest environment.
+constexpr unsigned environmentsize = 0x8000;
+extern "C" const unsigned char __psp[];
+
+// A word of the program segment prefix.
+static inline unsigned pspword(unsigned at)
+{
+    return __psp[at] | __psp[at + 1] << 8;
 }
 
 #endif

@@ -109,14 +109,21 @@ bool hoststart()
 }
 
 const char hostusage[] =
-    "Usage: VELGARIN WORD...\n"
+    "Usage: VELGARIN.COM WORD...\n"
     "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes a line\n"
     "of the WORDs to \\VELGARIN.BAT and echoes it: each WORD upper-cased, its first\n"
     "ALLPATHS replaced by PATH, pairs of backslashes made one.\n"
-    "Both files are in the root of the current drive. Then run \\VELGARIN.BAT.\n"
+    "Both files are in the root of the current drive. Then run VELGARIN.BAT there.\n"
     "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (see the messages);\n"
     "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
-    "Example: VELGARIN DEL ALLPATHS\\*.BAK\n";
+    "Shells look in the current folder first: in the root VELGARIN runs the batch\n"
+    "file, VELGARIN.COM the program (DOS 3 and later, FreeCOM, DOSBox). DOS 2's\n"
+    "COMMAND.COM ignores the .COM typed and runs no batch file named with a path.\n"
+    "On every shell: VELGARIN.COM in a folder on the PATH other than the root, and\n"
+    "  CD \\TEMP                        any folder but the root\n"
+    "  VELGARIN.COM DEL ALLPATHS\\*.BAK\n"
+    "  CD \\\n"
+    "  VELGARIN.BAT                     the batch file, from the root\n";
 
 bool SourceFile::open(const char *dospath)
 {

@@ -23,10 +23,13 @@ DOSNAME(writefile, 0x40)       // BX handle, CX bytes from DS:DX; AX: the bytes 
 DOSNAME(deletefile, 0x41)      // DS:DX path
 DOSNAME(seekfile, 0x42)        // AL origin, BX handle, CX:DX distance; DX:AX: the new position
 DOSNAME(fileattributes, 0x43)  // AL get or set, CX attributes, DS:DX path; CX: the attributes
-DOSNAME(exitprogram, 0x4C)     // AL: the exit status, which ERRORLEVEL tests
-DOSNAME(findfirst, 0x4E)       // CX attributes also found, DS:DX pattern
-DOSNAME(findnext, 0x4F)        // the search findfirst began, in the transfer area
-DOSNAME(renamefile, 0x56)      // DS:DX path, ES:DI new path
+DOSNAME(getversion, 0x30)      // AL: the major version, AH the minor
+DOSNAME(getcurrentfolder,
+        0x47)              // DL drive (0 the current one), DS:SI 64 bytes: its path, "" the root
+DOSNAME(exitprogram, 0x4C) // AL: the exit status, which ERRORLEVEL tests
+DOSNAME(findfirst, 0x4E)   // CX attributes also found, DS:DX pattern
+DOSNAME(findnext, 0x4F)    // the search findfirst began, in the transfer area
+DOSNAME(renamefile, 0x56)  // DS:DX path, ES:DI new path
 
 // What AL selects.
 DOSNAME(readaccess, 0)    // openfile: for reading

@@ -72,8 +72,17 @@ start386:
         pushl   $dosargv
         pushl   %eax
         calll   main
+        // What the program has to say after its run, where its build gives it something
+        // (VELGARIN.COM: batchnote.cc); for one without, the weak symbol is 0.
+        movl    $dosafterrun, %ecx
+        jecxz   finished
+        pushl   %eax
+        calll   *%ecx
+        popl    %eax
+finished:
         movb    $exitprogram, %ah
         int     $0x21
+        .weak   dosafterrun
 
         .section .rodata
 nocputext:

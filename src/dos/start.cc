@@ -1,5 +1,6 @@
 // What a C++ start-up does before main, for VELGARIN.COM and VELGLIST.COM: the zero-filled data,
 // the constructors of static objects, and the words of the command line.
+#include "dos.h"
 #include "host.h"
 #include "hostconfig.h"
 #include "message.h"
@@ -10,8 +11,6 @@ constexpr int linewords = (maxcommand + 1) / 2;
 
 extern "C" {
 extern char __bss_start[], __bss_end[];
-// The program segment prefix, at offset 0 of the program's segment.
-extern const unsigned char __psp[];
 extern void (*__init_array_start[])(), (*__init_array_end[])();
 // The program's name, from its entry.
 extern char dosname[];
@@ -23,24 +22,6 @@ char *dosargv[linewords + 1];
 
 namespace {
 
-// A byte of another segment.
-unsigned char farbyte(unsigned segment, unsigned offset)
-{
-    unsigned char c;
-    asm volatile("movw %w1, %%fs\n\t"
-                 "movb %%fs:(%k2), %0"
-                 : "=q"(c)
-                 : "r"(segment), "r"(offset));
-    return c;
-}
-
-// Where the program segment prefix holds the segment of the program's environment, and the command
-// tail: its length, then its characters, ended by a CR.
-constexpr unsigned environmentat = 0x2C, tailat = 0x80;
-
-// DOS's largest environment.
-constexpr unsigned environmentsize = 0x8000;
-
 enum class Whole { none, toolong, found };
 
 // Copies the value of the environment's CMDLINE to `line`, which holds maxcommand characters and
@@ -49,7 +30,7 @@ enum class Whole { none, toolong, found };
 Whole wholeline(char (&line)[maxcommand + 1], std::size_t &length)
 {
     static const char name[] = "CMDLINE=";
-    const unsigned segment = __psp[environmentat] | __psp[environmentat + 1] << 8;
+    const unsigned segment = pspword(environmentat);
     if (segment == 0)
         return Whole::none;
     for (unsigned at = 0; at < environmentsize && farbyte(segment, at) != 0;) {
@@ -87,26 +68,40 @@ int refuse(const Message &message)
 // The text of the tail's words.
 char tailtext[maxtail + 1];
 
-// The words of a command tail that may have been cut: those of the whole line where the shell gave
-// it and it can stand for the tail, else -1.
-int cutwords(const char *tail)
+// The words of a command tail of `length` characters that may have been cut: those of the whole
+// line where the shell gave it and it can stand for the tail, else -1.
+int cutwords(const char *tail, std::size_t length)
 {
-    static char *words[(maxtail + 1) / 2];
-    const int count = splitwords(tail, maxtail, tailtext, words, (maxtail + 1) / 2);
     static char line[maxcommand + 1];
     static char linetext[maxcommand + 1];
-    std::size_t length = 0;
-    const Whole whole = wholeline(line, length);
+    std::size_t linelength = 0;
+    const Whole whole = wholeline(line, linelength);
     if (whole == Whole::toolong)
         return refuse(Message() << "Error: The command is longer than " << maxcommand
                                 << " characters: shorten it!\n");
-    const int found = whole == Whole::found
-                          ? wholewords(line, length, linetext, dosargv, linewords, words, count)
-                          : -1;
+    const int found = whole == Whole::found ? wholewords(line, linelength, linetext, dosargv,
+                                                         linewords, dosname, tail, length)
+                                            : -1;
     if (found < 0)
         return refuse(Message() << "Error: The command may be cut at " << maxtail
                                 << " characters: shorten it!\n");
     return found;
+}
+
+// Whether the shell that started the program was itself given a full tail that ends with the
+// program's: a child shell whose line was cut (COMMAND /C VELGARIN ... in DOSBox) starts the
+// program with the rest of its own cut tail, shorter than a cut one.
+bool parentcut(const char *tail, std::size_t length)
+{
+    const unsigned parent = pspword(parentat);
+    const std::size_t parentlength = farbyte(parent, tailat);
+    if (parentlength < maxtail || length == 0)
+        return false;
+    for (std::size_t i = 1; i <= length; ++i)
+        if (farbyte(parent, static_cast<unsigned>(tailat + 1 + maxtail - i)) !=
+            static_cast<unsigned char>(tail[length - i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -122,10 +117,11 @@ int dosinit()
     for (void (**init)() = __init_array_start; init != __init_array_end; ++init)
         (*init)();
     const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
+    const std::size_t length = __psp[tailat] < maxtail ? __psp[tailat] : maxtail;
     int count;
-    if (__psp[tailat] < maxtail)
-        count = 1 + splitwords(tail, __psp[tailat], tailtext, dosargv + 1, maxwords);
-    else if ((count = cutwords(tail)) < 0)
+    if (length < maxtail && !parentcut(tail, length))
+        count = 1 + splitwords(tail, length, tailtext, dosargv + 1, maxwords);
+    else if ((count = cutwords(tail, length)) < 0)
         return -1;
     dosargv[0] = dosname;
     dosargv[count] = nullptr;

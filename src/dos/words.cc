@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "velgarin.h"
 #include "words.h"
 
 static bool separates(char c)
@@ -44,29 +45,42 @@ int splitwords(const char *tail, std::size_t length, char *text, char **words, i
     }
 }
 
-// Whether `word` begins with `start`.
-static bool beginswith(const char *word, const char *start)
+// Whether the `size` characters at `given` are `upper`'s in either case.
+static bool sameletters(const char *given, const char *upper, std::size_t size)
 {
-    for (; *start; ++word, ++start)
-        if (*word != *start)
+    for (std::size_t i = 0; i < size; ++i)
+        if (upcase(given[i]) != upper[i])
             return false;
     return true;
 }
 
+// Whether the `length` characters of `word` name the program `name`: its name, or the name and
+// .COM, in either case, after the last backslash or colon.
+static bool namesprogram(const char *word, std::size_t length, const char *name)
+{
+    std::size_t start = length;
+    while (start > 0 && word[start - 1] != '\\' && word[start - 1] != ':')
+        --start;
+    const std::size_t namesize = std::strlen(name);
+    static const char extension[] = ".COM";
+    constexpr std::size_t extensionsize = sizeof extension - 1;
+    if (length - start == namesize + extensionsize &&
+        sameletters(word + length - extensionsize, extension, extensionsize))
+        length -= extensionsize;
+    return length - start == namesize && sameletters(word + start, name, namesize);
+}
+
 int wholewords(const char *whole, std::size_t length, char *text, char **words, int most,
-               char *const *tail, int tailcount)
+               const char *name, const char *tail, std::size_t taillength)
 {
     for (std::size_t i = 0; i < length; ++i)
         if (whole[i] == '<' || whole[i] == '>' || whole[i] == '|')
             return -1;
-    const int count = splitwords(whole, length, text, words, most);
-    if (count - 1 < tailcount)
+    std::size_t first = 0;
+    while (first < length && !separates(whole[first]))
+        ++first;
+    if (!namesprogram(whole, first, name) || length - first < taillength ||
+        std::memcmp(whole + first, tail, taillength) != 0)
         return -1;
-    for (int i = 0; i < tailcount; ++i) {
-        const bool cut = i == tailcount - 1;
-        const char *word = words[i + 1], *start = tail[i];
-        if (!beginswith(word, start) || (!cut && word[std::strlen(start)] != '\0'))
-            return -1;
-    }
-    return count;
+    return splitwords(whole, length, text, words, most);
 }

@@ -16,10 +16,12 @@ int splitwords(const char *tail, std::size_t length, char *text, char **words, i
 
 // Splits `whole`, the whole command line that a shell gave beside a command tail DOS may have cut
 // (the program's name first), into `text` and `words` as splitwords does, and returns the number
-// of its words, or -1 when it cannot stand for the tail whose words are `tail`: after the name its
-// words must begin with the tail's words, the last of which the cut may have shortened, and it
-// must hold no <, > or |, which the shell may have taken as a redirection or a pipe of its own.
+// of its words, or -1 when it cannot stand for the `length` characters of `tail`: its first word
+// must name the program `name` (upper case; in either case, with .COM or without, after a drive
+// or a path or not), the text after that word must begin with the tail character for character
+// (a stale or another program's line would add words nobody typed), and it must hold no <, > or
+// |, which the shell may have taken as a redirection or a pipe of its own.
 int wholewords(const char *whole, std::size_t length, char *text, char **words, int most,
-               char *const *tail, int tailcount);
+               const char *name, const char *tail, std::size_t taillength);
 
 #endif

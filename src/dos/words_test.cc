@@ -71,8 +71,9 @@ TEST(Words, TextFitsTheTailAndATerminator)
     }
 }
 
-// A whole line from CMDLINE stands for a command tail that DOS may have cut only when its words
-// after the program's name begin with the tail's words.
+// A whole line from CMDLINE stands for a command tail that DOS may have cut only when its first
+// word names the program and the text after that word begins with the tail, character for
+// character.
 TEST(Words, TheWholeLineStandsForTheTailItContinues)
 {
     const struct {
@@ -86,41 +87,53 @@ TEST(Words, TheWholeLineStandsForTheTailItContinues)
         // The cut between words, and a whole line that is the tail itself.
         {" DEL ", "VELGARIN DEL ALLPATHS", {"VELGARIN", "DEL", "ALLPATHS"}},
         {" DEL X", "VELGARIN DEL X", {"VELGARIN", "DEL", "X"}},
-        // Spaces and tabs may differ; the words are what counts.
-        {"  DEL\tA", "VELGARIN\tDEL   AB  ", {"VELGARIN", "DEL", "AB"}},
-        // A tail of nothing but spaces: any whole line continues it.
-        {"      ", "VELGARIN MD ALLPATHS\\OLD", {"VELGARIN", "MD", "ALLPATHS\\OLD"}},
+        // The program's name in either case, with .COM or without, after a drive or a path.
+        {" X", "velgarin.com X Y", {"velgarin.com", "X", "Y"}},
+        {" X", "VelGarin X Y", {"VelGarin", "X", "Y"}},
+        {" X", "D:VELGARIN.COM X Y", {"D:VELGARIN.COM", "X", "Y"}},
+        {" X", "\\BIN\\VELGARIN X Y", {"\\BIN\\VELGARIN", "X", "Y"}},
         // Cut inside quotes: the open quote holds the rest of the tail in its word.
         {" \"FOR %F IN (ALL",
          "VELGARIN \"FOR %F IN (ALLPATHS\\*.BAK) DO DEL %F\"",
          {"VELGARIN", "FOR %F IN (ALLPATHS\\*.BAK) DO DEL %F"}},
+        // Cut in a run of backslashes before a quote, the tail's words read otherwise than the
+        // line's: the line is what was typed.
+        {" A\\\\", "VELGARIN A\\\\\"B C\"", {"VELGARIN", "A\\B C"}},
+        // Another program's line, or a stale one set by hand, names no program of ours.
+        {" DEL ALLPATHS\\*", "OTHER DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", "SET DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", "VELGARIN.EXE DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", "VELGARINS DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", "C:\\NOTVELGARIN DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", "VELGARIN.COM.COM DEL ALLPATHS\\*.BAK", {}},
+        {" DEL ALLPATHS\\*", " VELGARIN DEL ALLPATHS\\*.BAK", {}},
+        // Spaces and tabs count too: the shell made both of one line.
+        {"  DEL\tA", "VELGARIN\tDEL   AB  ", {}},
+        {"      ", "VELGARIN MD ALLPATHS\\OLD", {}},
+        {" DEL ALLPATHS", "VELGARIN  DEL ALLPATHS\\*.BAK", {}},
         // Only the last word may have been cut: one before it must be whole.
         {" DEL ALL X", "VELGARIN DEL ALLPATHS X", {}},
         {" DEL ALLPATHS", "VELGARIN DIR ALLPATHS", {}},
         {" DELTREE X", "VELGARIN DEL X", {}},
-        // Another command, or fewer words than the tail.
+        // Another command, or less than the tail.
         {" DEL ALLPATHS\\*.BAK", "VELGARIN MD ALLPATHS\\OLD", {}},
         {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL", {}},
         {" DEL ALLPATHS\\*.BAK", "VELGARIN", {}},
         {" DEL", "", {}},
         // The name is not one of the words after it.
         {" VELGARIN DEL", "VELGARIN DEL X", {}},
-        // The same characters, letter case too: the shell made both of one line.
+        // The same characters, letter case too.
         {" del x", "VELGARIN DEL X", {}},
-        // Cut in a run of backslashes before a quote, the tail's word reads otherwise: refused,
-        // which is safe.
-        {" A\\\\", "VELGARIN A\\\\\"B C\"", {}},
         // A redirection or a pipe the shell may have acted on is never taken into the command.
         {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK > NUL", {}},
         {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK|MORE", {}},
         {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK <IN", {}},
     };
     for (const auto &c : cases) {
-        std::vector<char> tailtext(c.tail.size() + 1), wholetext(c.whole.size() + 1);
-        char *tail[64], *words[64];
-        const int tailcount = splitwords(c.tail.data(), c.tail.size(), tailtext.data(), tail, 64);
+        std::vector<char> wholetext(c.whole.size() + 1);
+        char *words[64];
         const int count = wholewords(c.whole.data(), c.whole.size(), wholetext.data(), words, 64,
-                                     tail, tailcount);
+                                     "VELGARIN", c.tail.data(), c.tail.size());
         if (c.words.empty())
             EXPECT_EQ(count, -1) << c.tail << " | " << c.whole;
         else

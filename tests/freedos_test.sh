@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Runs VELGARIN.COM in FreeDOS (its kernel and FreeCOM, booted from tests/freedos/boot.img in
+# qemu) on a partitioned FAT16 drive C: made here, the package's way: the programs in
+# C:\VELGARIN\BIN on the PATH, called as VELGARIN.COM, the batch file run from the root. One boot
+# per group of checks; what the commands send to COM1 comes back, the drive is read with mtools.
+# Usage: freedos_test.sh VELGARIN.COM VELGLIST.COM VELGARIN (the host's build, which tells
+# whether the core's rules on paths are in this tree). Exits 77 (skipped) without qemu, mtools,
+# sfdisk, mkfs.fat, the floppy or the DOS programs.
+set -euo pipefail
+velgarincom=${1:-}
+velglistcom=${2:-}
+velgarin=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+export PATH="$PATH:/usr/sbin:/sbin" MTOOLS_SKIP_CHECK=1
+skip() {
+  echo "$1: skipped"
+  exit 77
+}
+[ -s "$velgarincom" ] && [ -s "$velglistcom" ] || skip "the DOS programs were not built"
+[ -s "$here/freedos/boot.img" ] || skip "the FreeDOS floppy tests/freedos/boot.img is missing"
+for tool in qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+
+source "$here/shelltest.sh"
+
+# The partition of the drive images: it starts at sector 63.
+part=@@32256
+
+# Makes the drive $work/$1.img (16 MB: 32 cylinders of 16 heads and 63 sectors) holding the tree
+# given as DOS paths, one per line on standard input (a trailing \ makes a folder, a file holds
+# its own path), and the package's programs in \VELGARIN\BIN.
+makedrive() {
+  local image=$work/$1.img entry
+  truncate -s $((512 * 63 * 16 * 32)) "$image"
+  echo 'start=63, type=6' | sfdisk -q "$image"
+  mkfs.fat -F 16 --offset 63 -h 63 -g 16/63 "$image" $(((32 * 16 * 63 - 63) / 2)) >/dev/null
+  mmd -i "$image$part" ::/VELGARIN ::/VELGARIN/BIN
+  mcopy -i "$image$part" "$velgarincom" ::/VELGARIN/BIN/VELGARIN.COM
+  mcopy -i "$image$part" "$velglistcom" ::/VELGARIN/BIN/VELGLIST.COM
+  while IFS= read -r entry; do
+    case $entry in
+      *\\) mmd -i "$image$part" "::/${entry%\\}" ;;
+      *) printf '%s\r\n' "$entry" >"$work/file" && mcopy -i "$image$part" "$work/file" "::/${entry//\\//}" ;;
+    esac
+  done
+}
+
+# Copies the DOS text given as lines on standard input onto drive $1 as $2.
+puttext() {
+  sed 's/$/\r/' >"$work/text"
+  mcopy -o -i "$work/$1.img$part" "$work/text" "::/$2"
+}
+
+# Boots FreeDOS on drive $1 and runs the commands given as further arguments, one a line; what
+# reached COM1 is in $work/$1.serial.
+boot() {
+  local drive=$1 status=0
+  shift
+  bash "$here/freedos/dosrun.sh" "$work/$drive.img" "$(printf '%s\n' "$@")" 60 \
+    >"$work/$drive.serial" || status=$?
+  [ "$status" -eq 0 ] || fail "FreeDOS did not finish the commands on $drive (status $status)"
+}
+
+# The lines that send "TAG N" to COM1, N the ERRORLEVEL of the command before.
+statusto() {
+  local n
+  for n in 0 1 2 254; do
+    echo "IF ERRORLEVEL $n IF NOT ERRORLEVEL $((n + 1)) ECHO $1 $n > COM1"
+  done
+}
+
+status() { grep -m 1 "^$2 " "$work/$1.serial" | tr -d ' \r' | sed "s/^$2//"; }
+present() { mdir -i "$work/$1.img$part" -b "::/$2" >/dev/null 2>&1 || fail "C:\\$2 should be there"; }
+absent() { ! mdir -i "$work/$1.img$part" -b "::/$2" >/dev/null 2>&1 || fail "C:\\$2 should be gone"; }
+dosfile() { mtype -i "$work/$1.img$part" "::/$2" 2>/dev/null | tr -d '\r'; }
+
+# Whether the host build leaves out the records of listing $1 (a file) with template $2...: the
+# core's rules, which hold in DOS alike.
+hostleavesout() {
+  local root=$work/host status=0
+  rm -rf "$root" && mkdir "$root" && cp "$1" "$root/velgarin.txt"
+  shift
+  VELGARIN_ROOT=$root "$velgarin" "$@" >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 1 ]
+}
+
+# (i) and (ii): a listing's paths that are not 8.3 names, and a % beside a template's %. DEL
+# C:\X;Y\*.EXE would delete the file C:\X (FreeCOM splits the word at the ;), C:\Y=Z likewise,
+# DEL C:\VERYLONGNAME\*.EXE the files of C:\VERYLONG (DOS cuts the name), and
+# DEL C:\DOS\*.EXE,\*.EXE those of C:\DOS and the root; the records are left out (status 1) and
+# only C:\SOUND is cleaned. In a FOR template C:\100% is left out, and C:\100 keeps its files.
+makedrive paths <<'EOF'
+ROOT.EXE
+ROOT.TMP
+DOS\
+DOS\A.EXE
+VERYLONG\
+VERYLONG\B.EXE
+SOUND\
+SOUND\C.EXE
+X
+Y
+100\
+100\A.TMP
+100%\
+100%\B.TMP
+TMPS\
+TMPS\C.TMP
+EOF
+printf 'Directory %s\r\n' 'C:\DOS\*.EXE,' 'C:\X;Y' 'C:\Y=Z' 'C:\VERYLONGNAME' 'C:\SOUND' \
+  >"$work/names.txt"
+printf 'Directory %s\r\n' 'C:\100%' 'C:\TMPS' >"$work/percent.txt"
+tr -d '\r' <"$work/names.txt" | puttext paths NAMES.TXT
+tr -d '\r' <"$work/percent.txt" | puttext paths PERCENT.TXT
+mapfile -t commands < <(
+  echo 'PATH C:\VELGARIN\BIN'
+  echo 'CD \VELGARIN'
+  echo 'COPY \NAMES.TXT \VELGARIN.TXT > NUL'
+  echo 'VELGARIN.COM DEL ALLPATHS\*.EXE > \NAMES.OUT'
+  statusto NAMES
+  echo 'CD \'
+  echo 'CALL VELGARIN.BAT > NUL'
+  echo 'COPY VELGARIN.BAT NAMES.BAT > NUL'
+  echo 'CD \VELGARIN'
+  echo 'COPY \PERCENT.TXT \VELGARIN.TXT > NUL'
+  echo 'VELGARIN.COM FOR %%%%F IN (ALLPATHS\*.TMP) DO DEL %%%%F > \PERCENT.OUT'
+  statusto PERCENT
+  echo 'CD \'
+  echo 'CALL VELGARIN.BAT > NUL'
+)
+boot paths "${commands[@]}"
+# VELGARIN.BAT, run from the root, cleaned the folders listed with 8.3 names.
+absent paths SOUND/C.EXE
+absent paths TMPS/C.TMP
+# Only where the core's rules are in this tree (the host build leaves the records out too).
+if hostleavesout "$work/names.txt" del 'ALLPATHS\*.EXE'; then
+  [ "$(status paths NAMES)" = 1 ] || fail "the 8.3 listing gave ERRORLEVEL '$(status paths NAMES)', not 1"
+  [ "$(dosfile paths NAMES.BAT)" = 'DEL C:\SOUND\*.EXE ' ] ||
+    fail "the batch file of the 8.3 listing holds: $(dosfile paths NAMES.BAT)"
+  present paths DOS/A.EXE
+  present paths VERYLONG/B.EXE
+  present paths X
+  present paths Y
+  present paths ROOT.EXE
+else
+  echo "the host build keeps paths of other than 8.3 names: their checks wait for that rule"
+fi
+if hostleavesout "$work/percent.txt" 'for %%f in (ALLPATHS\*.tmp) do del %%f'; then
+  [ "$(status paths PERCENT)" = 1 ] ||
+    fail "the FOR template gave ERRORLEVEL '$(status paths PERCENT)', not 1"
+  [ "$(dosfile paths VELGARIN.BAT)" = 'FOR %%F IN (C:\TMPS\*.TMP) DO DEL %%F ' ] ||
+    fail "the FOR batch file holds: $(dosfile paths VELGARIN.BAT)"
+  present paths 100/A.TMP
+  present paths 100%/B.TMP
+  present paths ROOT.TMP
+else
+  echo "the host build keeps a path with % beside a template's %: its checks wait for that rule"
+fi
+
+# (iii) The program's name. At C:\ both shells find VELGARIN.BAT in the current folder before
+# VELGARIN.COM on the PATH: called as VELGARIN.COM the program runs each time, and writes the
+# second batch file; each run in the root says on the error stream (CTTY COM1 sends it to the
+# serial port) that VELGARIN now runs the batch file, which the bare name then does. A run from
+# another folder says nothing.
+makedrive name <<'EOF'
+GAMES\
+EOF
+printf '%s\n' 'Directory C:\' 'Directory C:\GAMES' | puttext name VELGARIN.TXT
+mapfile -t commands < <(
+  echo 'PATH C:\VELGARIN\BIN'
+  echo 'CTTY COM1'
+  echo 'VELGARIN.COM ECHO ONE ALLPATHS > \ONE.OUT'
+  echo 'VELGARIN.COM ECHO TWO ALLPATHS > \TWO.OUT'
+  echo 'CTTY CON'
+  statusto TWO
+  echo 'COPY VELGARIN.BAT TWO.BAT > NUL'
+  echo 'CALL VELGARIN ECHO THREE ALLPATHS > \THREE.OUT'
+  echo 'COPY VELGARIN.BAT THREE.BAT > NUL'
+  echo 'CD \VELGARIN'
+  echo 'CTTY COM1'
+  echo 'VELGARIN.COM ECHO FOUR ALLPATHS > \FOUR.OUT'
+  echo 'CTTY CON'
+)
+boot name "${commands[@]}"
+two=$'ECHO TWO C:\\ \nECHO TWO C:\\GAMES '
+[ "$(status name TWO)" = 2 ] || fail "the second run gave ERRORLEVEL '$(status name TWO)', not 2"
+[ "$(dosfile name ONE.OUT)" = "${two//TWO/ONE}" ] || fail "the first run echoed: $(dosfile name ONE.OUT)"
+[ "$(dosfile name TWO.BAT)" = "$two" ] || fail "the second run's batch file holds: $(dosfile name TWO.BAT)"
+[ "$(dosfile name THREE.BAT)" = "$two" ] ||
+  fail "at C:\\ the bare name VELGARIN did not run the batch file: $(dosfile name THREE.BAT)"
+[ "$(dosfile name VELGARIN.BAT)" = "${two//TWO/FOUR}" ] ||
+  fail "the run from C:\\VELGARIN wrote: $(dosfile name VELGARIN.BAT)"
+note='Note: Here VELGARIN now runs \VELGARIN.BAT; VELGARIN.COM runs the program.'
+notes=$(grep -cxF "$note" <(tr -d '\r' <"$work/name.serial") || true)
+[ "$notes" = 2 ] || fail "the note came $notes times, not after each of the two runs in the root:" \
+  "$(cat "$work/name.serial")"
+
+finish "all FreeDOS checks passed"
