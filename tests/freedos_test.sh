@@ -3,13 +3,11 @@
 # qemu) on a partitioned FAT16 drive C: made here, the package's way: the programs in
 # C:\VELGARIN\BIN on the PATH, called as VELGARIN.COM, the batch file run from the root. One boot
 # per group of checks; what the commands send to COM1 comes back, the drive is read with mtools.
-# Usage: freedos_test.sh VELGARIN.COM VELGLIST.COM VELGARIN (the host's build, which tells
-# whether the core's rules on paths are in this tree). Exits 77 (skipped) without qemu, mtools,
+# Usage: freedos_test.sh VELGARIN.COM VELGLIST.COM. Exits 77 (skipped) without qemu, mtools,
 # sfdisk, mkfs.fat, the floppy or the DOS programs.
 set -euo pipefail
 velgarincom=${1:-}
 velglistcom=${2:-}
-velgarin=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 export PATH="$PATH:/usr/sbin:/sbin" MTOOLS_SKIP_CHECK=1
 skip() {
@@ -75,16 +73,6 @@ present() { mdir -i "$work/$1.img$part" -b "::/$2" >/dev/null 2>&1 || fail "C:\\
 absent() { ! mdir -i "$work/$1.img$part" -b "::/$2" >/dev/null 2>&1 || fail "C:\\$2 should be gone"; }
 dosfile() { mtype -i "$work/$1.img$part" "::/$2" 2>/dev/null | tr -d '\r'; }
 
-# Whether the host build leaves out the records of listing $1 (a file) with template $2...: the
-# core's rules, which hold in DOS alike.
-hostleavesout() {
-  local root=$work/host status=0
-  rm -rf "$root" && mkdir "$root" && cp "$1" "$root/velgarin.txt"
-  shift
-  VELGARIN_ROOT=$root "$velgarin" "$@" >/dev/null 2>&1 || status=$?
-  [ "$status" -eq 1 ]
-}
-
 # (i) and (ii): a listing's paths that are not 8.3 names, and a % beside a template's %. DEL
 # C:\X;Y\*.EXE would delete the file C:\X (FreeCOM splits the word at the ;), C:\Y=Z likewise,
 # DEL C:\VERYLONGNAME\*.EXE the files of C:\VERYLONG (DOS cuts the name), and
@@ -133,30 +121,21 @@ boot paths "${commands[@]}"
 # VELGARIN.BAT, run from the root, cleaned the folders listed with 8.3 names.
 absent paths SOUND/C.EXE
 absent paths TMPS/C.TMP
-# Only where the core's rules are in this tree (the host build leaves the records out too).
-if hostleavesout "$work/names.txt" del 'ALLPATHS\*.EXE'; then
-  [ "$(status paths NAMES)" = 1 ] || fail "the 8.3 listing gave ERRORLEVEL '$(status paths NAMES)', not 1"
-  [ "$(dosfile paths NAMES.BAT)" = 'DEL C:\SOUND\*.EXE ' ] ||
-    fail "the batch file of the 8.3 listing holds: $(dosfile paths NAMES.BAT)"
-  present paths DOS/A.EXE
-  present paths VERYLONG/B.EXE
-  present paths X
-  present paths Y
-  present paths ROOT.EXE
-else
-  echo "the host build keeps paths of other than 8.3 names: their checks wait for that rule"
-fi
-if hostleavesout "$work/percent.txt" 'for %%f in (ALLPATHS\*.tmp) do del %%f'; then
-  [ "$(status paths PERCENT)" = 1 ] ||
-    fail "the FOR template gave ERRORLEVEL '$(status paths PERCENT)', not 1"
-  [ "$(dosfile paths VELGARIN.BAT)" = 'FOR %%F IN (C:\TMPS\*.TMP) DO DEL %%F ' ] ||
-    fail "the FOR batch file holds: $(dosfile paths VELGARIN.BAT)"
-  present paths 100/A.TMP
-  present paths 100%/B.TMP
-  present paths ROOT.TMP
-else
-  echo "the host build keeps a path with % beside a template's %: its checks wait for that rule"
-fi
+[ "$(status paths NAMES)" = 1 ] || fail "the 8.3 listing gave ERRORLEVEL '$(status paths NAMES)', not 1"
+[ "$(dosfile paths NAMES.BAT)" = 'DEL C:\SOUND\*.EXE ' ] ||
+  fail "the batch file of the 8.3 listing holds: $(dosfile paths NAMES.BAT)"
+present paths DOS/A.EXE
+present paths VERYLONG/B.EXE
+present paths X
+present paths Y
+present paths ROOT.EXE
+[ "$(status paths PERCENT)" = 1 ] ||
+  fail "the FOR template gave ERRORLEVEL '$(status paths PERCENT)', not 1"
+[ "$(dosfile paths VELGARIN.BAT)" = 'FOR %%F IN (C:\TMPS\*.TMP) DO DEL %%F ' ] ||
+  fail "the FOR batch file holds: $(dosfile paths VELGARIN.BAT)"
+present paths 100/A.TMP
+present paths 100%/B.TMP
+present paths ROOT.TMP
 
 # (iii) The program's name. At C:\ both shells find VELGARIN.BAT in the current folder before
 # VELGARIN.COM on the PATH: called as VELGARIN.COM the program runs each time, and writes the
