@@ -536,8 +536,15 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     const int fd = state.depth == 0 ? ::open(hostpath, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                                     : openat(state.path[state.depth - 1], name + 1,
                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A link in the folder's place fails the open as not a folder (or as a link, ELOOP).
     if (fd < 0) {
-        reason = errno == ELOOP ? "a symbolic link, not followed" : openerror(errno);
+        const int error = errno;
+        struct stat st;
+        const bool linked =
+            state.depth > 0 && (error == ENOTDIR || error == ELOOP) &&
+            fstatat(state.path[state.depth - 1], name + 1, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode);
+        reason = linked ? "a symbolic link, not followed" : openerror(error);
         return false;
     }
     // The entries are read through a handle of its own: the one held stays for the folders in it.
@@ -545,7 +552,8 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     state.folder = own < 0 ? nullptr : fdopendir(own);
     if (!state.folder) {
         reason = openerror(errno);
-        if ((own >= 0 && ::close(own) != 0) || ::close(fd) != 0)
+        const bool ownclosed = own < 0 || ::close(own) == 0;
+        if (::close(fd) != 0 || !ownclosed)
             reason = openerror(errno);
         return false;
     }
