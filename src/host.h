@@ -24,7 +24,8 @@ bool closehandle(int &handle);
 // A file for reading, named by a path from the drive root such as "\velgarin.txt".
 class SourceFile : public Reader {
   public:
-    // Fails when the file is missing, unreadable or a folder.
+    // Fails when the file is missing, unreadable or not a regular file, or when more than one
+    // spelling of its name is found.
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
     bool close() { return closehandle(handle); }
@@ -52,16 +53,18 @@ class DestinationFile {
     enum class Opened { ok, failed, busy };
 
     // `temporarypath` names the file written until close(): whatever a stopped run or anyone else
-    // left under that name is removed, and the file is made anew. Fails when the batch file is a
-    // folder or read-only (has no write permission), even for a user who could override that, or
-    // when the temporary name cannot be cleared; busy while another run writes it.
+    // left under that name, in any letter case, is removed, and the file is made anew. Fails when
+    // the batch file is spelt more than one way, is a folder, is read-only (has no write
+    // permission, even for a user who could override that) or one the user may not write, or
+    // could not be replaced at the end; or when the temporary name cannot be cleared. Busy while
+    // another run, or anyone else, holds the lock.
     Opened open(const char *dospath, const char *temporarypath);
     // Writes all of `data`; false when it could not. Once a write has failed, the new file never
     // takes the old one's place.
     bool write(const char *data, std::size_t size);
-    // Puts the new file in the old one's place when every write went through and the temporary
-    // name still holds the file written; otherwise removes what was written and leaves the old
-    // file as it was.
+    // Puts the new file in the old one's place when every write and the close went through and
+    // the temporary name still holds the file written; otherwise removes what was written and
+    // leaves the old file as it was.
     bool close();
     // After a failed open or close: the host's path of the file at fault and why, or an empty
     // reason where a failed write was the cause.
@@ -73,7 +76,6 @@ class DestinationFile {
     void discard();
 
     int handle = -1;
-    int lock = -1; // what keeps a second run away, where the host needs a handle for it
     char name[maxhostpath] = "", temporary[maxhostpath] = "";
     const char *faulty = "";
     const char *why = "";
@@ -118,7 +120,10 @@ class FolderReader {
         other,        // anything else: a device, a pipe, a link to a file, a volume label
     };
 
-    // Starts on the folder `hostpath`; false, with the reason, when it cannot be read.
+    // Starts on the folder `hostpath`: the drive root, or a folder in the folder started on last
+    // or in one on its path, each joined to the one above with hostseparator. A host may open it
+    // by its name in the folder above, never following a link in its place. False, with the
+    // reason, when it cannot be read.
     bool open(const char *hostpath, const char *&reason);
     // The next entry, "." and ".." included; false at the end, and then `reason` says why the
     // reading stopped short, or is nullptr when every entry was read. `name` stays valid until

@@ -152,7 +152,7 @@ static bool makeline(std::size_t record)
 
 static Message openfailure(const char *hostpath, const char *reason)
 {
-    return Message() << "Error: Cannot open " << hostpath << ": " << reason << "!\n";
+    return Message() << "Error: Cannot open " << Escaped{hostpath} << ": " << reason << "!\n";
 }
 
 int makebatch(int argc, char **argv)
@@ -232,7 +232,7 @@ int makebatch(int argc, char **argv)
         Message message;
         message << "Error: Cannot write destination \\velgarin.bat!\n";
         if (*destination.reason())
-            message << "Error: Cannot write " << destination.hostpath() << ": "
+            message << "Error: Cannot write " << Escaped{destination.hostpath()} << ": "
                     << destination.reason() << "!\n";
         lines.complain(message);
         written = false;

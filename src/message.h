@@ -7,6 +7,13 @@
 
 #include "hostconfig.h"
 
+// Text shown with each control byte (below 0x20, and 0x7F) as \xHH: a host name may hold an
+// ESC that would reach the terminal or a line feed that would start a line of its own, in a
+// listing made with 2>&1 a record.
+struct Escaped {
+    const char *text;
+};
+
 // One message, gathered from pieces of text and numbers; cut short if it would not fit.
 class Message {
   public:
@@ -30,6 +37,18 @@ class Message {
             text[i] = digits[count - 1 - i];
         text[count] = '\0';
         return *this << text;
+    }
+    Message &operator<<(Escaped escaped)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        for (const char *c = escaped.text; *c; ++c) {
+            const unsigned char byte = static_cast<unsigned char>(*c);
+            const bool plain = byte >= 0x20 && byte != 0x7F;
+            const char text[5] = {plain ? *c : '\\', plain ? '\0' : 'x', hex[byte >> 4],
+                                  hex[byte & 15], '\0'};
+            *this << text;
+        }
+        return *this;
     }
     const char *data() const { return bytes; }
     std::size_t size() const { return used; }

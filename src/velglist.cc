@@ -83,7 +83,8 @@ void Walk::leaveout(const char *name, const char *why)
 {
     flush();
     const char joint[2] = {*name ? hostseparator : '\0', '\0'};
-    complain(Message() << "Error: Left out " << host.text << joint << name << ": " << why << "!\n");
+    complain(Message() << "Error: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "
+                       << why << "!\n");
     incomplete = true;
 }
 
@@ -201,8 +202,8 @@ int Walk::run()
     dos.append(drive);
     if (!host.append(hostroot()) || !list()) {
         const char *root = *hostroot() ? hostroot() : dos.text;
-        complain(Message() << "Error: Cannot read the drive root " << root << ": " << unreadable
-                           << "!\n");
+        complain(Message() << "Error: Cannot read the drive root " << Escaped{root} << ": "
+                           << unreadable << "!\n");
         return 2;
     }
     if (!flush()) {

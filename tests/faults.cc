@@ -5,6 +5,13 @@
 //   VELGARIN_FAULT_DEVNULL=1  /dev/null cannot be opened
 //   VELGARIN_FAULT_OPENDIR=N  folders named N cannot be opened: permission denied, as for anyone
 //                             but root when a folder's mode is 0
+//   VELGARIN_FAULT_CLOSEBATCH=1  closing the batch file being written, under the temporary name or
+//                             the batch file's, fails with an I/O error
+//   VELGARIN_FAULT_FCHMOD=E   setting a file's mode fails with the error E: EPERM, ENOSYS or
+//                             EOPNOTSUPP as file systems without modes give them, or EIO
+//   VELGARIN_FAULT_FLOCK=E    locking fails with the error E: EBADF as NFS gives it on a folder,
+//                             ENOLCK or EOPNOTSUPP
+//   VELGARIN_FAULT_FSYNCDIR=1  flushing a folder to the disk fails with an I/O error
 //   VELGARIN_FAULT_READDIR=N  reading folders named N fails with an I/O error after one entry
 //   VELGARIN_FAULT_WRITEBACK=E  starting a file's write-back (sync_file_range) fails with the
 //                             error E: EIO or ENOSPC as the disk gives them, ENOSYS or EINVAL where
@@ -18,6 +25,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,14 +64,38 @@ long long readlimit()
     return n ? std::atoll(n) : -1;
 }
 
-int openfile(const char *path, int flags, va_list modes)
+// The error a fault variable names, or 0 when it is not set or names none of these.
+int faulterror(const char *variable)
+{
+    static const struct {
+        const char *name;
+        int error;
+    } errors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS},
+                  {"EINVAL", EINVAL}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP},
+                  {"EBADF", EBADF},   {"ENOLCK", ENOLCK}};
+    if (const char *fault = std::getenv(variable))
+        for (const auto &e : errors)
+            if (std::strcmp(fault, e.name) == 0)
+                return e.error;
+    return 0;
+}
+
+int fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
+int openfile(int folder, const char *path, int flags, va_list modes)
 {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(modes, mode_t) : 0;
-    if (std::getenv("VELGARIN_FAULT_DEVNULL") && std::strcmp(path, "/dev/null") == 0) {
-        errno = ENOENT;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+    if (std::getenv("VELGARIN_FAULT_DEVNULL") && std::strcmp(path, "/dev/null") == 0)
+        return fail(ENOENT);
+    const std::string unopened = faultfolder("VELGARIN_FAULT_OPENDIR");
+    if ((flags & O_DIRECTORY) && !unopened.empty() &&
+        (unopened == path || endswith(path, unopened)))
+        return fail(EACCES);
+    return static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
 }
 
 } // namespace
@@ -91,7 +123,9 @@ ssize_t read(int fd, void *buffer, size_t size)
 
 int close(int fd)
 {
-    const bool fail = std::getenv("VELGARIN_FAULT_CLOSE") && islisting(fd);
+    const bool fail = (std::getenv("VELGARIN_FAULT_CLOSE") && islisting(fd)) ||
+                      (std::getenv("VELGARIN_FAULT_CLOSEBATCH") &&
+                       (fdnamed(fd, "velgarin.tmp") || fdnamed(fd, "velgarin.bat")));
     const int result = static_cast<int>(syscall(SYS_close, fd));
     if (fail && result == 0) {
         errno = EIO;
@@ -104,7 +138,7 @@ int open(const char *path, int flags, ...)
 {
     va_list modes;
     va_start(modes, flags);
-    const int fd = openfile(path, flags, modes);
+    const int fd = openfile(AT_FDCWD, path, flags, modes);
     va_end(modes);
     return fd;
 }
@@ -113,35 +147,55 @@ int open64(const char *path, int flags, ...)
 {
     va_list modes;
     va_start(modes, flags);
-    const int fd = openfile(path, flags, modes);
+    const int fd = openfile(AT_FDCWD, path, flags, modes);
     va_end(modes);
     return fd;
 }
 
-DIR *opendir(const char *path)
+int openat(int folder, const char *path, int flags, ...)
 {
-    const std::string name = faultfolder("VELGARIN_FAULT_OPENDIR");
-    if (!name.empty() && endswith(path, name)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    using Opendir = DIR *(*)(const char *);
-    static const Opendir real = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
-    return real(path);
+    va_list modes;
+    va_start(modes, flags);
+    const int fd = openfile(folder, path, flags, modes);
+    va_end(modes);
+    return fd;
+}
+
+int openat64(int folder, const char *path, int flags, ...)
+{
+    va_list modes;
+    va_start(modes, flags);
+    const int fd = openfile(folder, path, flags, modes);
+    va_end(modes);
+    return fd;
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    if (const int error = faulterror("VELGARIN_FAULT_FCHMOD"))
+        return fail(error);
+    return static_cast<int>(syscall(SYS_fchmod, fd, mode));
+}
+
+int flock(int fd, int operation)
+{
+    if (const int error = faulterror("VELGARIN_FAULT_FLOCK"))
+        return fail(error);
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+int fsync(int fd)
+{
+    struct stat st;
+    if (std::getenv("VELGARIN_FAULT_FSYNCDIR") && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        return fail(EIO);
+    return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
 int sync_file_range(int fd, off64_t offset, off64_t length, unsigned int flags)
 {
-    static const struct {
-        const char *name;
-        int error;
-    } errors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS}, {"EINVAL", EINVAL}};
-    if (const char *fault = std::getenv("VELGARIN_FAULT_WRITEBACK"))
-        for (const auto &e : errors)
-            if (std::strcmp(fault, e.name) == 0) {
-                errno = e.error;
-                return -1;
-            }
+    if (const int error = faulterror("VELGARIN_FAULT_WRITEBACK"))
+        return fail(error);
     return static_cast<int>(syscall(SYS_sync_file_range, fd, offset, length, flags));
 }
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,7 +26,15 @@ namespace {
 
 using namespace programcheck;
 
-class Program : public DriveRoot {};
+class Program : public DriveRoot {
+  protected:
+    // What a run says that finds the lock taken, by another run or anyone else.
+    std::string busy() const
+    {
+        return "Error: Cannot open " + at("velgarin.bat") +
+               ": another process holds the lock on the drive root's folder!\n";
+    }
+};
 
 TEST_F(Program, WritesTheBatchFileAndEchoesIt)
 {
@@ -106,6 +115,33 @@ TEST_F(Program, FilesThatCannotBeOpened)
     } cases[] = {
         {"a folder is never the listing", [&] { return mkdir(at("velgarin.txt").c_str(), 0700); },
          source, "velgarin.txt", "a folder", nullptr},
+        // Only a regular file: a FIFO would block the open, a device might never end.
+        {"a FIFO is never the listing", [&] { return mkfifo(at("velgarin.txt").c_str(), 0600); },
+         source, "velgarin.txt", "a FIFO", nullptr},
+        {"a link to an endless device",
+         [&] { return symlink("/dev/zero", at("velgarin.txt").c_str()); }, source, "velgarin.txt",
+         "a device", nullptr},
+        {"a link to an empty device",
+         [&] { return symlink("/dev/null", at("velgarin.txt").c_str()); }, source, "velgarin.txt",
+         "a device", nullptr},
+        // Which of two spellings DOS takes depends on the folder's order: neither is taken.
+        {"two spellings of the listing",
+         [&] {
+             listing();
+             writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+             return 0;
+         },
+         source, "velgarin.txt", "spelt more than one way: VELGARIN.TXT velgarin.txt", nullptr},
+        {"three spellings of the batch file",
+         [&] {
+             listing();
+             writefile(at("velgarin.bat"), "KEEP\r\n");
+             writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
+             writefile(at("Velgarin.bat"), "KEEP TOO\r\n");
+             return 0;
+         },
+         destination, "velgarin.bat",
+         "spelt more than one way: VELGARIN.BAT Velgarin.bat velgarin.bat", "KEEP\r\n"},
         {"a folder of that name is the batch file",
          [&] {
              listing();
@@ -145,15 +181,6 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
     EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
     EXPECT_FALSE(exists(at("velgarin.bat")));
 
-    // Of several spellings, the exact one is the file.
-    writefile(at("velgarin.txt"), "Directory C:\\GAMES");
-    writefile(at("velgarin.bat"), "OLD\r\n");
-    EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2);
-    EXPECT_EQ(batch(), "CD C:\\GAMES \r\n");
-    EXPECT_EQ(readfile(at("Velgarin.Bat")), "CD C:\\DOS \r\n");
-    ASSERT_EQ(unlink(at("velgarin.txt").c_str()), 0);
-    ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
-
     ASSERT_EQ(unlink(at("Velgarin.Bat").c_str()), 0);
     for (Root root : {Root::unset, Root::empty}) {
         EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::file, -1, root}).status, 2)
@@ -161,6 +188,23 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
         EXPECT_EQ(batch(), "CD C:\\DOS \r\n") << "a new batch file is created in lower case";
         ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
     }
+}
+
+// A stopped run of the DOS build in an emulator leaves VELGARIN.TMP: every spelling of the
+// temporary name goes, and each one not spelt as the host's own is named.
+TEST_F(Program, EverySpellingOfTheTemporaryNameGoesWithAWord)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    for (const char *name : {"velgarin.tmp", "VELGARIN.TMP", "Velgarin.Tmp"})
+        writefile(at(name), "a stopped run's file");
+    const Result r = run({"cd", "ALLPATHS"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Warning: Removed " + at("VELGARIN.TMP") +
+                         ", which DOS knows as \\velgarin.tmp!\nWarning: Removed " +
+                         at("Velgarin.Tmp") + ", which DOS knows as \\velgarin.tmp!\n");
+    EXPECT_EQ(batch(), "CD C:\\DOS \r\n");
+    for (const char *name : {"velgarin.tmp", "VELGARIN.TMP", "Velgarin.Tmp"})
+        EXPECT_FALSE(exists(at(name))) << name;
 }
 
 // In a drive root of more names than the host keeps from one read of the folder, each file is
@@ -351,10 +395,19 @@ TEST_F(Program, ASecondRunRefusesWhileOneWrites)
     const Result second = run({"rd", "ALLPATHS"});
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.out, "");
-    EXPECT_EQ(second.err,
-              "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
+    EXPECT_EQ(second.err, busy());
     const Result r = finish(first);
     EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(batch(), expectedlines(records));
+
+    // Anyone who may read the folder may hold its lock.
+    const int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    const Result held = run({"rd", "ALLPATHS"});
+    ASSERT_EQ(close(folder), 0);
+    EXPECT_EQ(held.status, 1);
+    EXPECT_EQ(held.err, busy());
     EXPECT_EQ(batch(), expectedlines(records));
 }
 
@@ -368,6 +421,20 @@ mode_t currentumask()
     return mask;
 }
 
+// Sets fs.protected_regular to 0 for as long as it lives, and back to what it was however the test
+// ends.
+class Unprotected {
+  public:
+    Unprotected() : was(readfile(setting)) { writefile(setting, "0\n"); }
+    ~Unprotected() { writefile(setting, was); }
+    Unprotected(const Unprotected &) = delete;
+    Unprotected &operator=(const Unprotected &) = delete;
+
+  private:
+    static constexpr const char *setting = "/proc/sys/fs/protected_regular";
+    const std::string was;
+};
+
 // Whatever is found under the temporary name is nobody's batch file: it goes, or the run refuses
 // to start. Other users' files need root to be made, and a run as another user.
 TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
@@ -376,9 +443,7 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
         GTEST_SKIP() << "needs root, to make other users' files and to run as another user";
     // With fs.protected_regular at 1 or 2 the kernel itself refuses to open another user's file
     // in a sticky folder; at 0 nothing but the program keeps it from being taken over.
-    const std::string protectedregular = "/proc/sys/fs/protected_regular";
-    const std::string wasprotected = readfile(protectedregular);
-    writefile(protectedregular, "0\n");
+    const Unprotected unprotected;
 
     const std::string listing = "Directory C:\\DOS Directory C:\\GAMES\r\n";
     const std::string lines = "CD C:\\DOS \r\nCD C:\\GAMES \r\n";
@@ -455,7 +520,6 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
         // And the next run is not hindered by what this one made.
         EXPECT_EQ(run({"cd", "ALLPATHS"}, options).status, c.listinglinked ? 254 : 2) << c.name;
     }
-    writefile(protectedregular, wasprotected);
 }
 
 TEST_F(Program, ATemporaryNameThatCannotBeClearedIsNamed)
@@ -494,8 +558,7 @@ TEST_F(Program, OnlyTheFileWrittenTakesTheBatchFilesName)
         }
         const Result second = run({"rd", "ALLPATHS"});
         EXPECT_EQ(second.status, 1) << link;
-        EXPECT_EQ(second.err,
-                  "Error: Cannot open " + at("velgarin.bat") + ": another run is writing it!\n");
+        EXPECT_EQ(second.err, busy());
         const Result r = finish(first);
         EXPECT_EQ(r.status, 1) << link;
         EXPECT_EQ(r.err, message) << link;
@@ -598,6 +661,222 @@ TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
     ASSERT_EQ(stat(at("velgarin.bat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     EXPECT_EQ(batch(), "CD C:\\DOS \r\n");
+}
+
+// What a file system refuses around the batch file: a mode where it keeps none, a lock, the close
+// of the new file, the flush of the folder after the rename.
+TEST_F(Program, FileSystemRefusalsAroundTheBatchFile)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    const std::string failed =
+        "Error: Cannot write destination \\velgarin.bat!\nError: Cannot write " +
+        at("velgarin.tmp") + ": Input/output error!\n";
+    const std::string nolock = "Warning: Cannot lock " + root +
+                               ": its file system keeps no lock; a second run at the same time is "
+                               "not kept out!\n";
+    const struct {
+        std::string fault, err;
+        int status; // 2: the new batch file is in place; 1: the old one stays
+    } cases[] = {
+        {"VELGARIN_FAULT_FCHMOD=ENOSYS", "", 2},
+        {"VELGARIN_FAULT_FCHMOD=EPERM", "", 2},
+        {"VELGARIN_FAULT_FCHMOD=EOPNOTSUPP", "", 2},
+        {"VELGARIN_FAULT_FCHMOD=EIO", failed, 1},
+        {"VELGARIN_FAULT_FLOCK=EBADF", nolock, 2},
+        {"VELGARIN_FAULT_FLOCK=ENOLCK", nolock, 2},
+        {"VELGARIN_FAULT_FLOCK=EOPNOTSUPP", nolock, 2},
+        {"VELGARIN_FAULT_CLOSEBATCH=1", failed, 1},
+        {"VELGARIN_FAULT_FSYNCDIR=1",
+         "Warning: " + at("velgarin.bat") +
+             " is in place but may not be on the disk yet: Input/output error!\n",
+         2},
+    };
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        const Result r = run({"cd", "ALLPATHS"}, {Stdout::file, -1, Root::variable, {c.fault}});
+        EXPECT_EQ(r.err, c.err) << c.fault;
+        EXPECT_EQ(r.status, c.status) << c.fault;
+        EXPECT_EQ(r.out, "CD C:\\DOS \n") << c.fault;
+        EXPECT_EQ(batch(), c.status == 2 ? "CD C:\\DOS \r\n" : "OLD\r\n") << c.fault;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.fault;
+    }
+}
+
+// Whether `command`, run by the shell, succeeds without a word.
+bool quietly(const std::string &command)
+{
+    return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A FAT image mounted by fusefat while it lives. The mount's process, left by fusefat to run on
+// its own, is made this process's child so that the unmount can wait until it has written the
+// image and ended.
+class FatMount {
+  public:
+    FatMount(const std::string &image, const std::string &folder) : folder(folder)
+    {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        mounted = quietly("fusefat -o rw+ '" + image + "' '" + folder + "'");
+    }
+    ~FatMount() { unmount(); }
+    FatMount(const FatMount &) = delete;
+    FatMount &operator=(const FatMount &) = delete;
+
+    bool unmount()
+    {
+        const bool done =
+            !mounted || (quietly("fusermount -u '" + folder + "'") && waitpid(-1, nullptr, 0) > 0);
+        mounted = false;
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+        return done;
+    }
+    bool mounted;
+
+  private:
+    const std::string folder;
+};
+
+// A FAT image mounted on the host keeps no modes: the whole way there, read back with mtools.
+TEST_F(Program, TheWholeWayOnAMountedFatImage)
+{
+    if (access("/dev/fuse", R_OK | W_OK) != 0 || !quietly("command -v fusefat fusermount") ||
+        !quietly("command -v mkfs.fat mmd mtype mdir"))
+        GTEST_SKIP() << "needs /dev/fuse, fusefat and fusermount (fuse), mkfs.fat and mtools";
+    const std::string image = files + "/drive.img", mount = files + "/drive";
+    ASSERT_EQ(mkdir(mount.c_str(), 0700), 0);
+    ASSERT_TRUE(quietly("truncate -s 2M '" + image + "' && mkfs.fat '" + image + "' && mmd -i '" +
+                        image + "' ::/GAMES ::/GAMES/DOOM ::/DOS"));
+    FatMount fat(image, mount);
+    if (!fat.mounted)
+        GTEST_SKIP() << "fusefat cannot mount here";
+    const std::string saved = root;
+    root = mount;
+    Options lister;
+    lister.program = VELGLIST_BINARY;
+    const Result listed = run({}, lister);
+    writefile(at("velgarin.txt"), listed.out);
+    const Result r = run({"del", "ALLPATHS\\*.BAK"});
+    root = saved;
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 2);
+    ASSERT_TRUE(fat.unmount());
+    const std::string lines = "DEL C:\\*.BAK \r\nDEL C:\\DOS\\*.BAK \r\nDEL C:\\GAMES\\*.BAK \r\n"
+                              "DEL C:\\GAMES\\DOOM\\*.BAK \r\n";
+    const std::string readback = files + "/readback";
+    ASSERT_TRUE(quietly("mtype -i '" + image + "' ::/velgarin.bat > '" + readback + "'"));
+    EXPECT_EQ(readfile(readback), lines);
+    EXPECT_FALSE(quietly("mdir -i '" + image + "' ::/velgarin.tmp"));
+}
+
+// Only the runner's own batch file hands on its mode, and only its permission bits.
+TEST_F(Program, OnlyTheRunnersOwnBatchFileHandsOnItsPermissionBits)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the old batch file to another user";
+    const mode_t created = 0666 & ~currentumask();
+    const struct {
+        const char *name;
+        int owner; // -1 the runner
+        mode_t mode, kept;
+    } cases[] = {
+        {"the runner's setuid file", -1, 04777, 0777},
+        {"the runner's setgid and sticky file", -1, 03750, 0750},
+        {"another user's world-writable setuid file", stranger, 04777, created},
+        {"another user's file", stranger, 0664, created},
+    };
+    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        if (c.owner >= 0) {
+            ASSERT_EQ(chown(at("velgarin.bat").c_str(), c.owner, c.owner), 0) << c.name;
+        }
+        ASSERT_EQ(chmod(at("velgarin.bat").c_str(), c.mode), 0) << c.name;
+        EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2) << c.name;
+        struct stat st;
+        ASSERT_EQ(lstat(at("velgarin.bat").c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.kept) << c.name;
+        EXPECT_EQ(st.st_uid, 0u) << c.name;
+        ASSERT_EQ(unlink(at("velgarin.bat").c_str()), 0);
+    }
+}
+
+// A batch file the runner could not write, or could not rename over at the end, is refused
+// before anything is touched.
+TEST_F(Program, ABatchFileTheRunnerMayNotReplaceIsRefusedAtTheStart)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make other users' files and to run as another user";
+    const struct {
+        const char *name;
+        mode_t rootmode;
+        int owner;
+        mode_t mode;
+        std::string why;
+    } cases[] = {
+        {"root's file, readable by all, in a folder all may write", 0777, 0, 0644,
+         "permission denied"},
+        {"another user's file, writable by all, in a sticky folder", 01777, 1, 0666,
+         "another user's file in a sticky folder"},
+    };
+    writefile(at("velgarin.txt"), manyrecords(100));
+    for (const auto &c : cases) {
+        ASSERT_EQ(chmod(root.c_str(), c.rootmode), 0) << c.name;
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        ASSERT_EQ(chown(at("velgarin.bat").c_str(), c.owner, c.owner), 0) << c.name;
+        ASSERT_EQ(chmod(at("velgarin.bat").c_str(), c.mode), 0) << c.name;
+        Options options;
+        options.user = stranger;
+        const Result r = run({"del", "ALLPATHS\\*.BAK"}, options);
+        EXPECT_EQ(r.status, 254) << c.name;
+        EXPECT_EQ(r.out, "Error: Cannot open destination \\velgarin.bat!\n") << c.name;
+        EXPECT_EQ(r.err, "Error: Cannot open " + at("velgarin.bat") + ": " + c.why + "!\n")
+            << c.name;
+        EXPECT_EQ(batch(), "OLD\r\n") << c.name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
+    }
+}
+
+// The drive root is resolved once: a link to it swapped for another midway, with the run's file
+// linked into the other folder under the temporary name, moves nothing there.
+TEST_F(Program, TheDriveRootIsResolvedOnce)
+{
+    const int records = 50000;
+    const std::string first = at("FIRST"), second = at("SECOND"), link = files + "/drive";
+    ASSERT_EQ(mkdir(first.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(second.c_str(), 0700), 0);
+    writefile(first + "/velgarin.txt", manyrecords(records));
+    writefile(second + "/velgarin.bat", "SECOND\r\n");
+    ASSERT_EQ(symlink(first.c_str(), link.c_str()), 0);
+    const std::string saved = root;
+    root = link;
+    Child child = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe});
+    root = saved;
+    waitformidway(child);
+    ASSERT_EQ(::link((first + "/velgarin.tmp").c_str(), (second + "/velgarin.tmp").c_str()), 0);
+    ASSERT_EQ(symlink(second.c_str(), (link + ".new").c_str()), 0);
+    ASSERT_EQ(rename((link + ".new").c_str(), link.c_str()), 0);
+    const Result r = finish(child);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readfile(first + "/velgarin.bat"), expectedlines(records));
+    EXPECT_EQ(readfile(second + "/velgarin.bat"), "SECOND\r\n");
+}
+
+// A host path with control bytes reaches the error stream escaped: an ESC would reach the
+// terminal, a line feed would start a line of its own.
+TEST_F(Program, ControlBytesInHostPathsAreEscaped)
+{
+    const std::string drive = at("a\x1b[2Jb\nc");
+    ASSERT_EQ(mkdir(drive.c_str(), 0700), 0);
+    const std::string saved = root;
+    root = drive;
+    const Result r = run({"cd", "ALLPATHS"});
+    root = saved;
+    EXPECT_EQ(r.status, 254);
+    EXPECT_EQ(r.err, "Error: Cannot open " + at("a\\x1B[2Jb\\x0Ac") +
+                         "/velgarin.txt: no such file!\nMake the listing with: velglist > "
+                         "\"$VELGARIN_ROOT/velgarin.txt\"\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,52 @@ std::vector<std::string> sortedlines(const std::string &text)
     }
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+// A host name reaches the error stream with its control bytes escaped: an ESC would reach the
+// terminal, and a line feed would start a line of its own, in `velglist > velgarin.txt 2>&1` a
+// record of the listing.
+TEST_F(Velglist, ControlBytesInNamesAreEscaped)
+{
+    make({"A\x1b[31mB/", "X\nDirectory C:\\DOS\n/", "X\nDirectory C:\\DOS\n/SUB/", "DEL\x7f/"});
+    const Result r = list();
+    EXPECT_EQ(sortedlines(r.err),
+              sortedlines("Error: Left out " + at("A\\x1B[31mB") +
+                          ": a character DOS does not allow in names!\nError: Left out " +
+                          at("DEL\\x7F") +
+                          ": a character DOS does not allow in names!\nError: Left out " +
+                          at("X\\x0ADirectory C:\\DOS\\x0A") +
+                          ": a character DOS does not allow in names!\n"));
+    EXPECT_EQ(r.status, 1);
+    writefile(at("velgarin.txt"), r.out + r.err);
+    run({"cd", "ALLPATHS"});
+    EXPECT_EQ(batch(), "CD C:\\ \r\n") << "no record but the root's";
+}
+
+// A folder swapped for a link after its entry was read is not followed: each folder is opened by
+// its name in the folder above. The run stops on a full console pipe after the root's entries
+// were read, before it goes into the folders.
+TEST_F(Velglist, AFolderSwappedForALinkIsNotFollowed)
+{
+    make({"SUB/", "SUB/INNER/"});
+    for (int i = 0; i < 20000; ++i)
+        writefile(at("F" + std::to_string(i) + ".TXT"), "");
+    const std::string outside = files + "/outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((outside + "/SECRET").c_str(), 0700), 0);
+    Options options;
+    options.program = VELGLIST_BINARY;
+    options.stdoutmode = Stdout::pipe;
+    Child child = start({}, options);
+    pollfd echo{child.out, POLLIN, 0};
+    ASSERT_EQ(poll(&echo, 1, 10000), 1) << "velglist wrote nothing";
+    ASSERT_EQ(rename(at("SUB").c_str(), (files + "/moved").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), at("SUB").c_str()), 0);
+    const Result r = finish(child);
+    EXPECT_EQ(r.out.find("SECRET"), std::string::npos);
+    EXPECT_EQ(r.out.find("INNER"), std::string::npos);
+    EXPECT_EQ(r.err, "Error: Left out " + at("SUB") + ": a symbolic link, not followed!\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 // An emulator shows a name DOS cannot hold by a short name it makes up, NAME~1, numbered in the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include "dosname.h"
 #include "host.h"
+#include "message.h"
 #include "writeback.h"
 
 // Whether standard output was closed when the program started: a listing written to the stand-in
@@ -58,82 +60,6 @@ const char *hostroot()
     return root && *root ? root : ".";
 }
 
-// The spelling of a DOS name among a folder's entries: the entry spelt exactly so, or else the
-// first by byte order of those that match it regardless of case.
-struct Spelling {
-    const char *name;
-    char chosen[256] = "";
-    bool exact = false;
-
-    void consider(const char *entry)
-    {
-        if (exact || dosnameorder(entry, name) != 0)
-            return;
-        exact = std::strcmp(entry, name) == 0;
-        if (exact || !chosen[0] || std::strcmp(entry, chosen) < 0)
-            std::strcpy(chosen, entry); // as long as `name`, which is short
-    }
-};
-
-// The names of the drive root's entries, one after another with their terminators, once a read of
-// the folder found them all and they fitted: the run looks up three files there, and one read
-// serves them all. A folder of more names is read anew for each.
-static char rootnames[16 * 1024];
-static std::size_t rootnamesheld = 0;
-static bool rootread = false;
-
-// Shows `spelling` every entry of the drive root: the names kept from a read before, or those of a
-// new read, which keeps them when they fit.
-static void lookup(Spelling &spelling)
-{
-    if (rootread) {
-        for (const char *entry = rootnames; entry != rootnames + rootnamesheld;
-             entry += std::strlen(entry) + 1)
-            spelling.consider(entry);
-        return;
-    }
-    DIR *dir = opendir(hostroot());
-    if (!dir)
-        return;
-    std::size_t held = 0;
-    bool fits = true;
-    errno = 0;
-    while (const dirent *entry = readdir(dir)) {
-        spelling.consider(entry->d_name);
-        const std::size_t size = std::strlen(entry->d_name) + 1;
-        fits = fits && size <= sizeof rootnames - held;
-        if (fits) {
-            std::memcpy(rootnames + held, entry->d_name, size);
-            held += size;
-        }
-    }
-    // Names read up to an error are not the folder's.
-    if (fits && errno == 0) {
-        rootread = true;
-        rootnamesheld = held;
-    }
-    closedir(dir);
-}
-
-// Writes to `path` the host path of a file in the drive root: the existing entry whose name
-// matches the DOS name regardless of case (the one spelt exactly so first, then the first by byte
-// order), or the name as given when there is none. False when it would not fit.
-static bool findhostpath(const char *dospath, char (&path)[maxhostpath])
-{
-    const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
-    const char *root = hostroot();
-    Spelling spelling{name};
-    lookup(spelling);
-    const char *chosen = spelling.chosen[0] ? spelling.chosen : name;
-    const std::size_t rootlength = std::strlen(root), namelength = std::strlen(chosen);
-    if (rootlength + 1 + namelength >= maxhostpath)
-        return false;
-    std::memcpy(path, root, rootlength);
-    path[rootlength] = '/';
-    std::memcpy(path + rootlength + 1, chosen, namelength + 1);
-    return true;
-}
-
 bool closehandle(int &handle)
 {
     if (handle < 0)
@@ -156,26 +82,197 @@ static const char *openerror(int error)
         return "a folder";
     case EROFS:
         return "read-only file system";
+    case ENOTDIR:
+        return "not a folder";
     default:
         return std::strerror(error);
     }
 }
 
+// The drive root's folder, opened once: every name of the run is looked up, opened, removed and
+// renamed in this handle, so that a link swapped for another meanwhile cannot move the run to
+// another folder. The lock is held on it too, and it lives as long as the process.
+static int rootfolder = -1;
+
+// Opens the drive root's folder unless it is open; the reason where it cannot be opened.
+static const char *openroot()
+{
+    if (rootfolder < 0)
+        rootfolder = ::open(hostroot(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return rootfolder < 0 ? openerror(errno) : nullptr;
+}
+
+// The entries of the drive root whose names match one DOS name regardless of case, in byte order:
+// each as long as the name, so that the first of them fit.
+struct Spellings {
+    const char *name;
+    char spelt[8][maxdosname + 1] = {};
+    std::size_t count = 0;
+
+    void consider(const char *entry)
+    {
+        if (dosnameorder(entry, name) != 0)
+            return;
+        std::size_t at = count < std::size(spelt) ? count : std::size(spelt);
+        ++count;
+        for (; at > 0 && std::strcmp(entry, spelt[at - 1]) < 0; --at)
+            if (at < std::size(spelt))
+                std::strcpy(spelt[at], spelt[at - 1]);
+        if (at < std::size(spelt))
+            std::strcpy(spelt[at], entry);
+    }
+    std::size_t held() const { return count < std::size(spelt) ? count : std::size(spelt); }
+};
+
+// The names of the drive root's entries, one after another with their terminators, once a read of
+// the folder found them all and they fitted: the run looks up three files there, and one read
+// serves them all. A folder of more names is read anew for each.
+static char rootnames[16 * 1024];
+static std::size_t rootnamesheld = 0;
+static bool rootread = false;
+
+// Shows `spellings` every entry of the drive root: the names kept from a read before, or those of
+// a new read, which keeps them when they fit. The reason where the folder cannot be read.
+static const char *lookup(Spellings &spellings)
+{
+    if (rootread) {
+        for (const char *entry = rootnames; entry != rootnames + rootnamesheld;
+             entry += std::strlen(entry) + 1)
+            spellings.consider(entry);
+        return nullptr;
+    }
+    if (const char *why = openroot())
+        return why;
+    // A handle of its own, so that every read starts at the folder's first entry.
+    const int own = openat(rootfolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = own < 0 ? nullptr : fdopendir(own);
+    if (!dir) {
+        const int error = errno;
+        if (own >= 0 && ::close(own) != 0)
+            return openerror(errno);
+        return openerror(error);
+    }
+    std::size_t held = 0;
+    bool fits = true;
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        spellings.consider(entry->d_name);
+        const std::size_t size = std::strlen(entry->d_name) + 1;
+        fits = fits && size <= sizeof rootnames - held;
+        if (fits) {
+            std::memcpy(rootnames + held, entry->d_name, size);
+            held += size;
+        }
+    }
+    // Names read up to an error are not all the folder's: another spelling may be among the rest.
+    const int error = errno;
+    if (closedir(dir) != 0 || error != 0)
+        return openerror(error ? error : errno);
+    if (fits) {
+        rootread = true;
+        rootnamesheld = held;
+    }
+    return nullptr;
+}
+
+// Writes to `path` the host path of `entry` in the drive root; false when it would not fit.
+static bool inroot(const char *entry, char (&path)[maxhostpath])
+{
+    const char *root = hostroot();
+    const std::size_t rootlength = std::strlen(root), namelength = std::strlen(entry);
+    if (rootlength + 1 + namelength >= maxhostpath)
+        return false;
+    std::memcpy(path, root, rootlength);
+    path[rootlength] = '/';
+    std::memcpy(path + rootlength + 1, entry, namelength + 1);
+    return true;
+}
+
+// The name in the drive root of a host path that inroot() made.
+static const char *entryof(const char *path)
+{
+    return path + std::strlen(hostroot()) + 1;
+}
+
 static const char pathtoolong[] = "the drive root's path is too long";
 
+// Why a name is refused that more than one entry of the drive root matches: DOS has one file of
+// each name, and which of them an emulator takes depends on the folder's order.
+static char spellingsreason[128 + sizeof Spellings::spelt];
+
+static const char *severalspellings(const Spellings &spellings)
+{
+    std::strcpy(spellingsreason, "spelt more than one way:");
+    for (std::size_t i = 0; i < spellings.held(); ++i) {
+        std::strcat(spellingsreason, " ");
+        std::strcat(spellingsreason, spellings.spelt[i]);
+    }
+    if (spellings.count > spellings.held())
+        std::strcat(spellingsreason, " ...");
+    return spellingsreason;
+}
+
+// Finds the DOS name `dospath` among the drive root's entries regardless of case and writes to
+// `path` the host path of the one entry that matches it, or of the name as given where none does.
+// The reason where the root cannot be read, where more than one entry matches or where the path
+// would not fit.
+static const char *findhostpath(const char *dospath, Spellings &spellings,
+                                char (&path)[maxhostpath])
+{
+    const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
+    spellings.name = name;
+    if (!inroot(name, path))
+        return pathtoolong;
+    if (const char *why = lookup(spellings)) {
+        std::strcpy(path, hostroot()); // shorter than the path made of it
+        return why;
+    }
+    if (spellings.count > 1)
+        return severalspellings(spellings);
+    if (spellings.count == 1 && !inroot(spellings.spelt[0], path))
+        return pathtoolong;
+    return nullptr;
+}
+
+// What a file that is not a regular one is, in the words of the messages.
+static const char *kindof(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// Only a regular file is the listing: a FIFO would block the open, a device such as /dev/zero
+// would never end. The open does not wait for a FIFO's writer; the reads then wait as usual.
 bool SourceFile::open(const char *dospath)
 {
-    if (!findhostpath(dospath, name)) {
-        why = pathtoolong;
+    Spellings spellings{};
+    if (const char *failure = findhostpath(dospath, spellings, name)) {
+        why = failure;
         return false;
     }
-    handle = ::open(name, O_RDONLY | O_CLOEXEC);
-    struct stat st;
+    handle = openat(rootfolder, entryof(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     absent = handle < 0 && errno == ENOENT;
-    if (handle < 0)
+    struct stat st;
+    if (handle < 0) {
+        // A socket or a device without its driver cannot be opened at all.
+        why = errno == ENXIO && fstatat(rootfolder, entryof(name), &st, 0) == 0 ? kindof(st.st_mode)
+                                                                                : openerror(errno);
+        return false;
+    }
+    const int flags = fcntl(handle, F_GETFL);
+    if (fstat(handle, &st) != 0 || flags == -1)
         why = openerror(errno);
-    else if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode))
-        why = "a folder";
+    else if (!S_ISREG(st.st_mode))
+        why = kindof(st.st_mode);
+    else if (fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        why = openerror(errno);
     else
         return true;
     closehandle(handle);
@@ -196,7 +293,6 @@ DestinationFile::Opened DestinationFile::fail(const char *path, const char *reas
     faulty = path;
     why = reason;
     closehandle(handle);
-    closehandle(lock);
     return Opened::failed;
 }
 
@@ -214,51 +310,95 @@ static bool writeall(int handle, const char *data, std::size_t size)
     return true;
 }
 
+static void warn(const Message &message)
+{
+    errorwrite(message.data(), message.size());
+}
+
 // The lock is held on the drive root's folder, which no run creates or removes: a lock on the
 // temporary file itself would go with the file whenever anyone removed it.
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
 {
-    if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
-        return fail(hostroot(), pathtoolong);
-    lock = ::open(hostroot(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0)
-        return fail(hostroot(), openerror(errno));
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK)
+    Spellings batchspellings{}, temporaryspellings{};
+    if (const char *failure = findhostpath(dospath, batchspellings, name))
+        return fail(name, failure);
+    // Every spelling of the temporary name goes below: only a failure of the lookup itself counts.
+    if (const char *failure = findhostpath(temporarypath, temporaryspellings, temporary);
+        failure && temporaryspellings.count <= 1)
+        return fail(temporary, failure);
+    // Whoever may read the folder may take its lock: the lock keeps out another run, and anyone
+    // else who holds it.
+    if (flock(rootfolder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            fail(name, "another process holds the lock on the drive root's folder");
+            return Opened::busy;
+        }
+        // A network file system may keep no locks on a folder (NFS gives EBADF): the run goes on.
+        if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP)
             return fail(hostroot(), openerror(errno));
-        fail(name, "another run is writing it");
-        return Opened::busy;
+        warn(Message() << "Warning: Cannot lock " << Escaped{hostroot()}
+                       << ": its file system keeps no lock; a second run at the same time is not "
+                          "kept out!\n");
     }
     // The old file is looked at, never opened: a link in its place is replaced, not followed.
-    struct stat old;
-    const bool hasold = lstat(name, &old) == 0;
+    struct stat old, folder;
+    const char *batchname = entryof(name);
+    const bool hasold = fstatat(rootfolder, batchname, &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!hasold && errno != ENOENT)
         return fail(name, openerror(errno));
     if (hasold && S_ISDIR(old.st_mode))
         return fail(name, "a folder");
     if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
         return fail(name, "read-only");
+    // A file this user may not write is not replaced by a user who may replace files in the
+    // folder: DOS would not open it for writing.
+    if (hasold && S_ISREG(old.st_mode) && faccessat(rootfolder, batchname, W_OK, AT_EACCESS) != 0)
+        return fail(name, openerror(errno));
+    // In a sticky folder only its owner, the file's and root may rename over a file: found only
+    // at the rename, the whole run would be lost.
+    if (fstat(rootfolder, &folder) != 0)
+        return fail(hostroot(), openerror(errno));
+    const uid_t user = geteuid();
+    if (hasold && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
+        folder.st_uid != user)
+        return fail(name, "another user's file in a sticky folder");
     // Nothing found under the temporary name is ours: a stopped run's file, a link, another
     // user's file still held open. It goes, and the file is made anew, owned by whoever runs and
-    // open to nobody else until it is whole.
-    struct stat stale;
-    if (lstat(temporary, &stale) == 0) {
+    // open to nobody else until it is whole. A spelling of it in other letter cases is what a
+    // stopped run of the DOS build in an emulator leaves, and goes too, with a word.
+    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
+    for (std::size_t i = 0; i < temporaryspellings.held(); ++i) {
+        const char *spelt = temporaryspellings.spelt[i];
+        if (!inroot(spelt, temporary))
+            return fail(hostroot(), pathtoolong);
+        struct stat stale;
+        if (fstatat(rootfolder, spelt, &stale, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
         if (S_ISDIR(stale.st_mode))
             return fail(temporary, "a folder");
-        if (unlink(temporary) != 0)
+        if (unlinkat(rootfolder, spelt, 0) != 0)
             return fail(temporary, errno == EACCES || errno == EPERM
                                        ? "cannot be removed: permission denied"
                                        : openerror(errno));
+        if (std::strcmp(spelt, temporaryname) != 0)
+            warn(Message() << "Warning: Removed " << Escaped{temporary} << ", which DOS knows as "
+                           << temporarypath << "!\n");
     }
-    handle = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (temporaryspellings.count > temporaryspellings.held() || !inroot(temporaryname, temporary))
+        return fail(temporary, "more spellings than can be removed");
+    handle = openat(rootfolder, temporaryname, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600);
     struct stat made;
     if (handle < 0 || fstat(handle, &made) != 0)
         return fail(temporary,
                     errno == EEXIST ? "made again by someone else meanwhile" : openerror(errno));
     identity[0] = made.st_dev;
     identity[1] = made.st_ino;
-    if (hasold && S_ISREG(old.st_mode)) {
-        keep = old.st_mode & 07777;
+    // Only this user's own file hands on its mode, and only its permission bits: another user's
+    // world-writable file or a setuid bit would make a batch file anyone could change or run as
+    // someone else.
+    if (hasold && S_ISREG(old.st_mode) && old.st_uid == user) {
+        keep = old.st_mode & 0777;
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -282,11 +422,13 @@ bool DestinationFile::write(const char *data, std::size_t size)
     return !failed;
 }
 
-// Whether `path` names the file of that identity (its device and inode), not a link or another.
+// Whether the entry of the drive root that `path` names is the file of that identity (its device
+// and inode), not a link or another.
 static bool names(const char *path, const unsigned long long (&identity)[2])
 {
     struct stat named;
-    return lstat(path, &named) == 0 && named.st_dev == identity[0] && named.st_ino == identity[1];
+    return fstatat(rootfolder, entryof(path), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == identity[0] && named.st_ino == identity[1];
 }
 
 // Removes the file written, unless the temporary name no longer holds it: then what is there is
@@ -294,9 +436,15 @@ static bool names(const char *path, const unsigned long long (&identity)[2])
 void DestinationFile::discard()
 {
     if (names(temporary, identity))
-        unlink(temporary);
+        unlinkat(rootfolder, entryof(temporary), 0);
     closehandle(handle);
-    closehandle(lock);
+}
+
+// Where a file system has no modes to set (FAT: ENOSYS through FUSE, EPERM from the kernel's
+// driver), the new file has the one mode the mount gives all files, as the old one had.
+static bool nomodes(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 bool DestinationFile::close()
@@ -309,8 +457,10 @@ bool DestinationFile::close()
         discard();
         return false;
     }
-    // On the disk before it has the name: a power cut leaves the old file or the whole new one.
-    if (fchmod(handle, static_cast<mode_t>(keep)) != 0 || fsync(handle) != 0) {
+    // On the disk and closed before it has the name: a power cut leaves the old file or the whole
+    // new one, and an error of the close is a failed write, found while the old file stays.
+    if ((fchmod(handle, static_cast<mode_t>(keep)) != 0 && !nomodes(errno)) || fsync(handle) != 0 ||
+        !closehandle(handle)) {
         why = std::strerror(errno);
         discard();
         return false;
@@ -320,21 +470,20 @@ bool DestinationFile::close()
     // in a sticky folder nobody else can remove or rename this run's file.
     if (!names(temporary, identity)) {
         why = "no longer the file written; the batch file is left as it was";
-        closehandle(handle);
-        closehandle(lock);
         return false;
     }
-    const bool renamed = rename(temporary, name) == 0;
-    if (!renamed) {
+    if (renameat(rootfolder, entryof(temporary), rootfolder, entryof(name)) != 0) {
         why = std::strerror(errno);
         discard();
         return false;
     }
-    const bool closed = closehandle(handle);
-    closehandle(lock);
-    if (!closed)
-        why = std::strerror(errno);
-    return closed;
+    // The rename is on the disk once the folder is. If that fails, a power cut may bring back the
+    // old batch file, which is whole as well: the batch file in place is the new one, complete.
+    if (fsync(rootfolder) != 0)
+        warn(Message() << "Warning: " << Escaped{name}
+                       << " is in place but may not be on the disk yet: " << std::strerror(errno)
+                       << "!\n");
+    return true;
 }
 
 void Console::write(const char *data, std::size_t size)
@@ -367,12 +516,50 @@ const char hostlistusage[] =
     "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
     "More in the manual page: man velglist\n";
 
+// Each folder below the root is opened by its name in the folder above, held open since: a folder
+// swapped for a link after its entry was read is not followed, and no path is resolved twice.
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {
-    state.folder = opendir(hostpath);
-    if (!state.folder)
+    // The folder above is the held one whose path ends where this one's last name begins; those
+    // held below it are done with.
+    const char *name = std::strrchr(hostpath, hostseparator);
+    const std::size_t above = name ? static_cast<std::size_t>(name - hostpath) : 0;
+    while (state.depth > 0 && state.pathlength[state.depth - 1] > above)
+        if (::close(state.path[--state.depth]) != 0) {
+            reason = openerror(errno);
+            return false;
+        }
+    if (state.depth == maxfolderdepth) {
+        reason = "a path deeper than velglist can hold";
+        return false;
+    }
+    const int fd = state.depth == 0 ? ::open(hostpath, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : openat(state.path[state.depth - 1], name + 1,
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A link in the folder's place fails the open as not a folder (or as a link, ELOOP).
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st;
+        const bool linked =
+            state.depth > 0 && (error == ENOTDIR || error == ELOOP) &&
+            fstatat(state.path[state.depth - 1], name + 1, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode);
+        reason = linked ? "a symbolic link, not followed" : openerror(error);
+        return false;
+    }
+    // The entries are read through a handle of its own: the one held stays for the folders in it.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    state.folder = own < 0 ? nullptr : fdopendir(own);
+    if (!state.folder) {
         reason = openerror(errno);
-    return state.folder != nullptr;
+        const bool ownclosed = own < 0 || ::close(own) == 0;
+        if (::close(fd) != 0 || !ownclosed)
+            reason = openerror(errno);
+        return false;
+    }
+    state.path[state.depth] = fd;
+    state.pathlength[state.depth++] = std::strlen(hostpath);
+    return true;
 }
 
 // Links are looked at, never followed: a link to a folder is told apart so that it can be named.

@@ -35,9 +35,15 @@ constexpr std::size_t maxmessage = maxhostpath + 256;
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
 
-// velglist: the folder being read.
+// velglist: the folder being read, and the folders on its path from the drive root, held open
+// with the length of each one's host path: each folder is opened by its name in the one above.
+// A DOS path of 64 characters passes through at most 33 folders, the root included.
+constexpr std::size_t maxfolderdepth = 33;
 struct FolderSearch {
     DIR *folder;
+    int path[maxfolderdepth];
+    std::size_t pathlength[maxfolderdepth];
+    std::size_t depth;
 };
 
 // The most entries of the folders on the path being listed (all of them are held until their
