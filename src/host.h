@@ -106,6 +106,9 @@ bool outputwrite(const char *data, std::size_t size);
 // paths of the folders below are joined with hostseparator.
 char hostdriveletter();
 const char *hostroot();
+// The host path of the root of the drive `letter` (upper case), joined to as hostroot() is;
+// nullptr where the host shows no such drive.
+const char *hostdriveroot(char letter);
 
 // What a sole helpword prints for velglist.
 extern const char hostlistusage[];

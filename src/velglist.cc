@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dosname.h"
+#include "dospattern.h"
 #include "host.h"
 #include "message.h"
 #include "velgarin.h"
@@ -57,10 +58,16 @@ template <std::size_t most> struct Path {
 
 class Walk {
   public:
-    int run();
+    // Lists the drive `letter`, whose root has the host path `root`, from the folder `start` (its
+    // names below the root, each ended by a backslash or the end; "" the root, named `folder` in
+    // the messages), only folders holding a file that matches `pattern` where it is not nullptr.
+    int run(char letter, const char *root, const char *start, const char *folder,
+            const char *pattern);
 
   private:
     bool list();
+    void enter(const Entry *begin, const Entry *end);
+    void record();
     void leaveout(const char *name, const char *why);
     void write(const char *text);
     bool flush();
@@ -75,12 +82,26 @@ class Walk {
     std::size_t used = 0;
     bool outputfailed = false, incomplete = false;
     const char *unreadable = "a path too long"; // why the folder last tried cannot be read
+    // The start folder's names still to go through on the way to it, the next one of them, and
+    // why the walk cannot go on where it cannot; above the start folder nothing is listed.
+    const char *towards = "";
+    char next[maxdosname + 1] = "";
+    const char *refusal = nullptr, *shortread = nullptr;
+    const char *pattern = nullptr;
 };
 
 // Reports what is left out of the listing: the entry `name` of the folder being listed, or, with
 // an empty name, that folder's contents.
 void Walk::leaveout(const char *name, const char *why)
 {
+    // On the way to the start folder only what keeps the walk from it counts.
+    if (*towards) {
+        if (!*name)
+            shortread = why;
+        else if (dosnameorder(name, next) == 0)
+            refusal = why;
+        return;
+    }
     flush();
     const char joint[2] = {*name ? hostseparator : '\0', '\0'};
     complain(Message() << "Error: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "
@@ -107,13 +128,59 @@ bool Walk::flush()
 
 // Lists the folder that `dos` and `host` name, then the folders in it; false when it cannot be
 // read at all.
+void Walk::record()
+{
+    write("Directory ");
+    write(dos.text);
+    write("\r\n");
+}
+
+// On the way to the start folder: goes into the folder of `begin` to `end` that the way names
+// next, only that one, with its name taken out of the way.
+void Walk::enter(const Entry *begin, const Entry *end)
+{
+    towards += std::strlen(next);
+    if (*towards)
+        ++towards;
+    const Entry *e = begin;
+    while (e != end && (!e->folder || dosnameorder(e->name, next) != 0))
+        ++e;
+    const char joint[2] = {hostseparator, '\0'};
+    const char *separator = dos.length == 3 ? "" : "\\";
+    if (refusal) // the name is a link's, or one DOS would not show
+        return;
+    if (e == end)
+        refusal = shortread ? shortread : "no such folder";
+    else if (e->shown != Shown::yes)
+        refusal = e->shown == Shown::twin ? "another name differs from it only in case"
+                                          : "a name DOSBox may give to another entry";
+    else if (!dos.append(separator) || !dos.append(DosName(e->name).text))
+        refusal = "a path longer than DOS allows";
+    else if (!host.append(joint) || !host.append(e->name))
+        refusal = "a host path too long";
+    else {
+        // The entries of the folders above are done with: the folder's own walk has them all.
+        held = 0;
+        shortread = nullptr;
+        if (!list())
+            refusal = unreadable;
+    }
+}
+
 bool Walk::list()
 {
     if (!folder.open(host.text, unreadable))
         return false;
-    write("Directory ");
-    write(dos.text);
-    write("\r\n");
+    // The way's next name: a DOS name, as the folder word was checked.
+    const char *stop = std::strchr(towards, '\\');
+    const std::size_t nextlength =
+        stop ? static_cast<std::size_t>(stop - towards) : std::strlen(towards);
+    std::memcpy(next, towards, nextlength);
+    next[nextlength] = '\0';
+    const bool onway = *towards;
+    // Without a pattern every folder has its record, written before anything said of its entries.
+    if (!onway && !pattern)
+        record();
     const std::size_t first = held;
     const char *name, *stopped = nullptr;
     FolderReader::Kind kind;
@@ -164,9 +231,23 @@ bool Walk::list()
         for (Entry *e = begin; e != end; ++e)
             if (e->shown == Shown::yes && shortnameform(e->name))
                 e->shown = Shown::givenaway;
+    if (onway) {
+        enter(begin, end);
+        held = first;
+        return true;
+    }
     const char *separator = dos.length == 3 ? "" : "\\";
+    if (pattern) {
+        const Entry *e = begin;
+        while (e != end &&
+               (e->folder || e->shown != Shown::yes || !dospatternmatches(pattern, e->name)))
+            ++e;
+        if (e != end)
+            record();
+    }
     for (const Entry *e = begin; e != end; ++e)
-        if (!e->folder && e->shown == Shown::yes) {
+        if (!e->folder && e->shown == Shown::yes &&
+            (!pattern || dospatternmatches(pattern, e->name))) {
             write("      ");
             write(dos.text);
             write(separator);
@@ -196,14 +277,23 @@ bool Walk::list()
     return true;
 }
 
-int Walk::run()
+int Walk::run(char letter, const char *root, const char *start, const char *folder,
+              const char *pattern)
 {
-    const char drive[] = {hostdriveletter(), ':', '\\', '\0'};
+    towards = start;
+    this->pattern = pattern;
+    const char drive[] = {letter, ':', '\\', '\0'};
     dos.append(drive);
-    if (!host.append(hostroot()) || !list()) {
-        const char *root = *hostroot() ? hostroot() : dos.text;
-        complain(Message() << "Error: Cannot read the drive root " << Escaped{root} << ": "
+    if (!host.append(root) || !list()) {
+        // A host whose paths are DOS's own names the root by its DOS path.
+        const char *shown = *hostroot() ? root : dos.text;
+        complain(Message() << "Error: Cannot read the drive root " << Escaped{shown} << ": "
                            << unreadable << "!\n");
+        return 2;
+    }
+    if (refusal) {
+        complain(Message() << "Error: Cannot list the folder " << Escaped{folder} << ": " << refusal
+                           << "!\n");
         return 2;
     }
     if (!flush()) {
@@ -226,9 +316,47 @@ int listdrive(int argc, char **argv)
         console.write(text, std::strlen(text));
         return 0;
     }
-    if (argc > 1) {
-        complain(Message() << "Error: velglist takes no words; see velglist " << helpword << "!\n");
-        return 2;
+    // A word with a backslash or a colon is the folder, any other the pattern.
+    const char *folder = nullptr, *pattern = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char *&word =
+            std::strchr(argv[i], '\\') || std::strchr(argv[i], ':') ? folder : pattern;
+        if (word) {
+            complain(Message() << "Error: Two " << (&word == &folder ? "folders" : "patterns")
+                               << " given, " << Escaped{word} << " and " << Escaped{argv[i]}
+                               << "; see velglist " << helpword << "!\n");
+            return 2;
+        }
+        word = argv[i];
     }
-    return walk.run();
+    if (pattern)
+        if (const char *why = whynotdospattern(pattern, hostnamesincodepage)) {
+            complain(Message() << "Error: DOS takes no pattern " << Escaped{pattern} << ": " << why
+                               << "!\n");
+            return 2;
+        }
+    char letter = hostdriveletter();
+    const char *root = hostroot(), *start = "";
+    if (folder) {
+        const char *why = nullptr, *path = folder;
+        if (((*path >= 'A' && *path <= 'Z') || (*path >= 'a' && *path <= 'z')) && path[1] == ':') {
+            letter = upcase(*path);
+            path += 2;
+            root = hostdriveroot(letter);
+            why = root ? nullptr : "no such drive";
+        }
+        const char *name;
+        std::size_t namelength;
+        if (!why && *path != '\\')
+            why = "not a path from the root, as \\GAMES";
+        else if (!why)
+            why = whynotdosfolders(path + 1, std::strlen(path + 1), name, namelength);
+        if (why) {
+            complain(Message() << "Error: Cannot list the folder " << Escaped{folder} << ": " << why
+                               << "!\n");
+            return 2;
+        }
+        start = path + 1;
+    }
+    return walk.run(letter, root, start, folder ? folder : "", pattern);
 }

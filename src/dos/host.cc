@@ -304,6 +304,16 @@ const char *hostroot()
     return "";
 }
 
+// Another drive's paths begin with its letter and a colon. Whether DOS has it, its search says.
+const char *hostdriveroot(char letter)
+{
+    static char root[] = "?:";
+    if (letter == hostdriveletter())
+        return hostroot();
+    root[0] = letter;
+    return root;
+}
+
 const char hostlistusage[] =
     "Usage: VELGLIST > \\VELGARIN.TXT\n"
     "Writes the listing VELGARIN reads, as a verbose disk check prints it, of the\n"
@@ -328,8 +338,9 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     // folder was found by the search of the one above it, so "no such path" means that DOS will
     // not enter it, as DOSBox does with hidden and system folders on a disk image.
     if (r.carry && r.ax != filenotfound && r.ax != nomorefiles) {
-        reason = r.ax == pathnotfound ? "DOS found the name but would not open the folder"
-                                      : openerror(r.ax);
+        reason = r.ax == pathnotfound   ? "DOS found the name but would not open the folder"
+                 : r.ax == invaliddrive ? "no such drive"
+                                        : openerror(r.ax);
         return false;
     }
     state.step = r.carry ? FolderSearch::searched : FolderSearch::entrywaiting;

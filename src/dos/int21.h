@@ -47,6 +47,7 @@ DOSNAME(filenotfound, 2)
 DOSNAME(pathnotfound, 3)
 DOSNAME(toomanyopenfiles, 4)
 DOSNAME(accessdenied, 5)
+DOSNAME(invaliddrive, 15)
 DOSNAME(nomorefiles, 18)
 
 // The attribute bits.

@@ -507,6 +507,11 @@ char hostdriveletter()
     return 'C';
 }
 
+const char *hostdriveroot(char letter)
+{
+    return letter == hostdriveletter() ? hostroot() : nullptr;
+}
+
 const char hostlistusage[] =
     "Usage: velglist > velgarin.txt\n"
     "Writes on standard output the listing velgarin reads, as a verbose disk check prints\n"
