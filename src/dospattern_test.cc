@@ -18,7 +18,6 @@ TEST(Dospatternmatches, MatchesAsDosDirectorySearchDoes)
         {"*.BAK", "old.bak", true},
         {"*.bak", "OLD.BAK", true},
         {"*.BAK", "OLD.BA", false},
-        {"*.BAK", "OLD.BAKX", false},
         {"*.BAK", "BAK", false},
         {"*.BA", "OLD.BAK", false},
         {"*.B*", "OLD.BAK", true},
@@ -46,7 +45,7 @@ TEST(Dospatternmatches, MatchesAsDosDirectorySearchDoes)
         {"ABCDEFGH.*", "ABCDEFGH.X", true},
         {"ABCDEFG?.*", "ABCDEFGH", true},
         {"ABCDEFG?.*", "ABCDEFG", true},
-        {"?????????.???", "ABCDEFGH.XYZ", true},
+        {"????????.???", "ABCDEFGH.XYZ", true},
         {"\x82?.*", "\x82X.TXT", true},
     };
     for (const auto &c : cases)

@@ -30,13 +30,14 @@ class Velglist : public DriveRoot {
         }
     }
 
-    Result list(std::vector<std::string> faults = {}, Stdout stdoutmode = Stdout::file)
+    Result list(std::vector<std::string> faults = {}, Stdout stdoutmode = Stdout::file,
+                std::vector<std::string> words = {})
     {
         Options options;
         options.program = VELGLIST_BINARY;
         options.faults = std::move(faults);
         options.stdoutmode = stdoutmode;
-        return run({}, options);
+        return run(std::move(words), options);
     }
 };
 
@@ -364,16 +365,102 @@ TEST_F(Velglist, HelpVersionAndStrayWords)
     Result r;
     for (const char *word : {"--help", "/?"}) {
         r = run({word}, options);
-        EXPECT_EQ(r.out.rfind("Usage: velglist > velgarin.txt\n", 0), 0u) << word << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: velglist [FOLDER] [PATTERN] > velgarin.txt\n", 0), 0u)
+            << word << r.out;
         EXPECT_EQ(r.status, 0) << word;
     }
     r = run({"--version"}, options);
     EXPECT_EQ(r.out, "velglist " VELGARIN_VERSION "\n");
     EXPECT_EQ(r.status, 0);
-    r = run({"C:\\"}, options);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Error: velglist takes no words; see velglist --help!\n");
-    EXPECT_EQ(r.status, 2);
+}
+
+// A folder to start from, a pattern a folder must hold a matching file of, or both, in either
+// order: the listing of the start folder and the folders below it that hold a match, each with its
+// matching files. Above the start folder nothing is said of what DOS would not show.
+TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
+{
+    make({"ROOT.BAK", "README.TXT", "GAMES/", "GAMES/A.BAK", "GAMES/KEEP.TXT", "GAMES/Doom/",
+          "GAMES/Doom/b.bak", "GAMES/KEEN/", "GAMES/KEEN/OLD/", "GAMES/KEEN/OLD/C.BAK", "WORK/",
+          "WORK/SAVE.GAM", "WORK/SAVE1.GAM", "WORK/SAVE12.GAM", "My Docs/", "My Docs/D.BAK"});
+    const std::string games = "Directory C:\\GAMES\r\n"
+                              "      C:\\GAMES\\A.BAK\r\n"
+                              "      C:\\GAMES\\KEEP.TXT\r\n"
+                              "Directory C:\\GAMES\\DOOM\r\n"
+                              "      C:\\GAMES\\DOOM\\B.BAK\r\n"
+                              "Directory C:\\GAMES\\KEEN\r\n"
+                              "Directory C:\\GAMES\\KEEN\\OLD\r\n"
+                              "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
+    const std::string gamesbak = "Directory C:\\GAMES\r\n"
+                                 "      C:\\GAMES\\A.BAK\r\n"
+                                 "Directory C:\\GAMES\\DOOM\r\n"
+                                 "      C:\\GAMES\\DOOM\\B.BAK\r\n"
+                                 "Directory C:\\GAMES\\KEEN\\OLD\r\n"
+                                 "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
+    const std::string mydocs = "Error: Left out " + at("My Docs") + ": a space in the name!\n";
+    const struct {
+        std::vector<std::string> words;
+        std::string out, err;
+    } cases[] = {
+        {{"\\GAMES"}, games, ""},
+        {{"C:\\games\\"}, games, ""},
+        {{"c:\\GAMES"}, games, ""},
+        {{"\\GAMES\\KEEN\\OLD"},
+         "Directory C:\\GAMES\\KEEN\\OLD\r\n      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n",
+         ""},
+        {{"*.BAK"}, "Directory C:\\\r\n      C:\\ROOT.BAK\r\n" + gamesbak, mydocs},
+        {{"\\GAMES", "*.bak"}, gamesbak, ""},
+        {{"*.BAK", "\\GAMES"}, gamesbak, ""},
+        {{"C:\\", "SAVE?.*"},
+         "Directory C:\\WORK\r\n      C:\\WORK\\SAVE.GAM\r\n      C:\\WORK\\SAVE1.GAM\r\n",
+         mydocs},
+        {{"\\", "*."}, "", mydocs},
+        {{"\\GAMES", "*.ZIP"}, "", ""},
+        {{"\\GAMES\\KEEN", "K*.*"}, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words.front());
+        const Result r = list({}, Stdout::file, c.words);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+    }
+}
+
+// Words DOS would not take, or a folder velglist cannot start from, write no listing.
+TEST_F(Velglist, RefusesTheWordsItCannotTake)
+{
+    make({"GAMES/", "GAMES/A.BAK", "GAMES/KEEP.TXT", "Twin/", "TWIN/"});
+    ASSERT_EQ(symlink("GAMES", at("LINK").c_str()), 0);
+    const struct {
+        std::vector<std::string> words;
+        std::string err;
+    } cases[] = {
+        {{"\\GAMES", "C:\\"}, "Two folders given, \\GAMES and C:\\; see velglist --help"},
+        {{"*.BAK", "*.TXT"}, "Two patterns given, *.BAK and *.TXT; see velglist --help"},
+        {{"\\NOPE"}, "Cannot list the folder \\NOPE: no such folder"},
+        {{"\\GAMES\\NOPE", "*.BAK"}, "Cannot list the folder \\GAMES\\NOPE: no such folder"},
+        {{"\\GAMES\\KEEP.TXT"}, "Cannot list the folder \\GAMES\\KEEP.TXT: no such folder"},
+        {{"\\LINK"}, "Cannot list the folder \\LINK: a symbolic link, not followed"},
+        {{"\\TWIN"}, "Cannot list the folder \\TWIN: another name differs from it only in case"},
+        {{"D:\\GAMES"}, "Cannot list the folder D:\\GAMES: no such drive"},
+        {{"GAMES\\"}, "Cannot list the folder GAMES\\: not a path from the root, as \\GAMES"},
+        {{"C:GAMES"}, "Cannot list the folder C:GAMES: not a path from the root, as \\GAMES"},
+        {{"\\\\GAMES"}, "Cannot list the folder \\\\GAMES: two backslashes in a row"},
+        {{"\\MY DOCS"}, "Cannot list the folder \\MY DOCS: a space in the name"},
+        {{"\\A:B"}, "Cannot list the folder \\A:B: a character DOS does not allow in names"},
+        {{"*.BAKX"}, "DOS takes no pattern *.BAKX: not an 8.3 DOS name"},
+        {{"A.B.C", "\\GAMES"}, "DOS takes no pattern A.B.C: not an 8.3 DOS name"},
+        {{"A/B"}, "DOS takes no pattern A/B: a character DOS does not allow in names"},
+        {{"NUL.*"}, "DOS takes no pattern NUL.*: the name of a DOS device"},
+        {{""}, "DOS takes no pattern : an empty name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words.front());
+        const Result r = list({}, Stdout::file, c.words);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Error: " + c.err + "!\n");
+        EXPECT_EQ(r.status, 2);
+    }
 }
 
 // The whole way on the host: the listing velglist writes is one velgarin reads.
