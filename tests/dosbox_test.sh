@@ -231,7 +231,7 @@ EOF
   rundos same 'VELGLIST > \OUT\LIST.TXT' 'VELGLIST /? > \HELP.TXT'
   cmp "$work/same/OUT/LIST.TXT" "$work/same-host.txt" ||
     fail "velglist.com and velglist differ: $(diff "$work/same/OUT/LIST.TXT" "$work/same-host.txt")"
-  head -n 1 "$work/same/HELP.TXT" | grep -q '^Usage: VELGLIST > \\VELGARIN.TXT' ||
+  head -n 1 "$work/same/HELP.TXT" | grep -q '^Usage: VELGLIST.COM \[FOLDER\] \[PATTERN\] > \\VELGARIN.TXT' ||
     fail "VELGLIST /? printed: $(cat "$work/same/HELP.TXT")"
 fi
 

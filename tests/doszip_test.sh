@@ -176,7 +176,7 @@ dosbox386 "$work/home" "$c" 'BIN\VELGARIN.COM /? > HELP.OUT' 'BIN\VELGLIST.COM /
   'IF ERRORLEVEL 3 ECHO S > AT3.OUT' 'COMMAND /C \VELGARIN.BAT'
 head -n 1 "$c/HELP.OUT" | grep -q '^Usage: VELGARIN\.COM WORD\.\.\.'$'\r''$' ||
   fail "BIN\\VELGARIN.COM /? printed: $(cat "$c/HELP.OUT")"
-head -n 1 "$c/LHELP.OUT" | grep -q '^Usage: VELGLIST > \\VELGARIN\.TXT'$'\r''$' ||
+head -n 1 "$c/LHELP.OUT" | grep -q '^Usage: VELGLIST\.COM \[FOLDER\] \[PATTERN\] > \\VELGARIN\.TXT'$'\r''$' ||
   fail "BIN\\VELGLIST.COM /? printed: $(cat "$c/LHELP.OUT")"
 cmp "$c/VELGARIN.BAT" \
   <(printf 'DEL C:\\*.BAK \r\nDEL C:\\BIN\\*.BAK \r\nDEL C:\\DOC\\VELGARIN\\*.BAK \r\n') ||

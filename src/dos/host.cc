@@ -315,12 +315,14 @@ const char *hostdriveroot(char letter)
 }
 
 const char hostlistusage[] =
-    "Usage: VELGLIST > \\VELGARIN.TXT\n"
+    "Usage: VELGLIST.COM [FOLDER] [PATTERN] > \\VELGARIN.TXT\n"
     "Writes the listing VELGARIN reads, as a verbose disk check prints it, of the\n"
     "current drive: every directory, hidden and system ones too, by the names DOS\n"
     "shows, and the files in it. For DOS without CHKDSK, as DOSBox is.\n"
+    "From FOLDER (\\GAMES, D:\\GAMES) on; with PATTERN (*.BAK) only directories\n"
+    "holding files that match it, and those files.\n"
     "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
-    "messages); 2 the root cannot be read.\n";
+    "messages); 2 the root cannot be read or a word is refused.\n";
 
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {

@@ -513,12 +513,14 @@ const char *hostdriveroot(char letter)
 }
 
 const char hostlistusage[] =
-    "Usage: velglist > velgarin.txt\n"
+    "Usage: velglist [FOLDER] [PATTERN] > velgarin.txt\n"
     "Writes on standard output the listing velgarin reads, as a verbose disk check prints\n"
     "it, of the folder that stands for drive C: (the folder VELGARIN_ROOT names, or the\n"
     "working directory). Only folders DOS shows by their host names are listed: valid 8.3\n"
     "names, upper-cased; the others are left out with their contents, each with a message.\n"
-    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
+    "From FOLDER (\\GAMES) on; with PATTERN (*.BAK) only folders with files that match it.\n"
+    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read\n"
+    "or a word is refused.\n"
     "More in the manual page: man velglist\n";
 
 // Each folder below the root is opened by its name in the folder above, held open since: a folder
