@@ -235,6 +235,83 @@ EOF
     fail "VELGLIST /? printed: $(cat "$work/same/HELP.TXT")"
 fi
 
+# A folder to start from and a pattern, in DOS as on the host: velglist.com, run from drive D:
+# on the tree of drive C:, writes the host's velglist's bytes and exits with its status for each
+# case of the table, and lists from a folder of the drive its folder word names.
+if [ -n "$velglistcom" ]; then
+  maketree narrow <<'EOF'
+ROOT.BAK
+README.TXT
+games/A.BAK
+games/KEEP.TXT
+games/Doom/b.bak
+games/KEEN/OLD/C.BAK
+WORK/SAVE.GAM
+WORK/SAVE1.GAM
+WORK/SAVE12.GAM
+EOF
+  maketree other <<'EOF'
+GAMES/X.BAK
+GAMES/Y.TXT
+EOF
+  mkdir -p "$work/prog"
+  cp "$velglistcom" "$work/prog/VELGLIST.COM"
+  cases=('' '\GAMES' 'C:\games\' '\GAMES\KEEN\OLD' '*.BAK' '\GAMES *.bak' '*.BAK \GAMES'
+    'c:\ SAVE?.*' '\GAMES *.ZIP' '\A \B' '*.A *.B' '\NOPE' '\GAMES\KEEP.TXT' 'GAMES\' '\\GAMES'
+    '*.BAKX' 'NUL.*' 'Q:\GAMES')
+  commands=()
+  for i in "${!cases[@]}"; do
+    # DOSBox's shell makes the file of a redirection even where IF does not run the command.
+    commands+=("D:\\VELGLIST.COM ${cases[i]} > D:\\L$i.TXT" "IF ERRORLEVEL 1 ECHO S > D:\\A$i.TXT"
+      "IF ERRORLEVEL 2 ECHO S > D:\\B$i.TXT")
+  done
+  dosbox386 "$work/home-narrow" "$work/narrow" "MOUNT D \"$work/prog\"" "MOUNT E \"$work/other\"" \
+    "${commands[@]}" 'D:\VELGLIST.COM E:\GAMES *.BAK > D:\OTHER.TXT'
+  for i in "${!cases[@]}"; do
+    status=0
+    # shellcheck disable=SC2086 # the words of a case are split as DOS splits them
+    VELGARIN_ROOT=$work/narrow "$velglist" ${cases[i]} >"$work/narrow-host.txt" 2>/dev/null ||
+      status=$?
+    cmp -s "$work/prog/L$i.TXT" "$work/narrow-host.txt" ||
+      fail "VELGLIST ${cases[i]} wrote: $(cat "$work/prog/L$i.TXT"), the host's: $(cat "$work/narrow-host.txt")"
+    dosstatus=0
+    [ ! -s "$work/prog/A$i.TXT" ] || dosstatus=1
+    [ ! -s "$work/prog/B$i.TXT" ] || dosstatus=2
+    [ "$dosstatus" = "$status" ] || fail "VELGLIST ${cases[i]} exited with $dosstatus, the host's with $status"
+  done
+  [ "$(cat "$work/prog/L9.TXT" "$work/prog/L15.TXT")" = "" ] || fail "a refused word wrote a listing"
+  cmp -s "$work/prog/OTHER.TXT" <(printf 'Directory E:\\GAMES\r\n      E:\\GAMES\\X.BAK\r\n') ||
+    fail "VELGLIST E:\\GAMES *.BAK wrote: $(cat "$work/prog/OTHER.TXT")"
+fi
+
+# The narrowed listing the whole way in DOS: VELGLIST *.BAK lists only the folders holding a .BAK,
+# and the batch file VELGARIN.COM writes from it has no line for any other folder.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
+  maketree bak <<'EOF'
+ROOT.TXT
+GAMES/A.BAK
+GAMES/KEEP.TXT
+GAMES/DOOM/B.BAK
+GAMES/KEEN/K.TXT
+WORK/W.TXT
+WORK/OLD/C.BAK
+EOF
+  cp "$velgarincom" "$work/bak/VELGARIN.COM"
+  cp "$velglistcom" "$work/bak/VELGLIST.COM"
+  rundos bak 'VELGLIST.COM *.BAK > \VELGARIN.TXT' 'VELGARIN.COM DEL ALLPATHS\*.BAK > ECHO.TXT' \
+    'COPY VELGARIN.BAT WRITTEN.BAT'
+  cmp -s "$work/bak/WRITTEN.BAT" \
+    <(printf 'DEL C:\\GAMES\\*.BAK \r\nDEL C:\\GAMES\\DOOM\\*.BAK \r\nDEL C:\\WORK\\OLD\\*.BAK \r\n') ||
+    fail "VELGARIN.COM wrote from the narrowed listing: $(cat "$work/bak/WRITTEN.BAT")"
+  absent bak/GAMES/A.BAK
+  absent bak/GAMES/DOOM/B.BAK
+  absent bak/WORK/OLD/C.BAK
+  present bak/ROOT.TXT
+  present bak/GAMES/KEEP.TXT
+  present bak/GAMES/KEEN/K.TXT
+  present bak/WORK/W.TXT
+fi
+
 # Where no disk check is, the whole way in DOS: velglist.com lists a drive whose host names DOS
 # knows only by short names, velgarin.com writes the batch file, and the batch file cleans every
 # folder, those with long host names included, and nothing else.
