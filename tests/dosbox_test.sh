@@ -391,7 +391,7 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/nul
   cp "$velgarincom" "$work/image/VELGARIN.COM"
   cp "$velglistcom" "$work/image/VELGLIST.COM"
   rundos image 'IMGMOUNT D C:\DRIVE.IMG -t hdd -fs fat -size 512,63,16,32' D: \
-    'C:\VELGLIST > \VELGARIN.TXT' 'C:\VELGARIN DEL ALLPATHS\*.BAK > C:\ECHO.TXT' \
+    'C:\VELGLIST.COM *.BAK > \VELGARIN.TXT' 'C:\VELGARIN DEL ALLPATHS\*.BAK > C:\ECHO.TXT' \
     'CALL \VELGARIN.BAT > C:\VELGARIN.LOG' C:
   left=$(mdir -i "$image@@32256" -/ -b ::/ | tr -d '\r' | sort | tr '\n' ' ')
   [ "$left" = "::/GAMES/ ::/GAMES/DOOM/ ::/GAMES/KEEP.TXT ::/VELGARIN.BAT ::/VELGARIN.TXT " ] ||

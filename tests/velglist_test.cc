@@ -461,6 +461,16 @@ TEST_F(Velglist, RefusesTheWordsItCannotTake)
         EXPECT_EQ(r.err, "Error: " + c.err + "!\n");
         EXPECT_EQ(r.status, 2);
     }
+    // A start folder that cannot be read, and one missing from a folder read only in part.
+    Result r = list({"VELGARIN_FAULT_OPENDIR=GAMES"}, Stdout::file, {"\\GAMES", "*.BAK"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: Cannot list the folder \\GAMES: permission denied!\n");
+    EXPECT_EQ(r.status, 2);
+    r = list({"VELGARIN_FAULT_READDIR=" + root.substr(root.rfind('/') + 1)}, Stdout::file,
+             {"\\NOPE"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: Cannot list the folder \\NOPE: Input/output error!\n");
+    EXPECT_EQ(r.status, 2);
 }
 
 // The whole way on the host: the listing velglist writes is one velgarin reads.
