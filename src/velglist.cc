@@ -126,8 +126,7 @@ bool Walk::flush()
     return !outputfailed;
 }
 
-// Lists the folder that `dos` and `host` name, then the folders in it; false when it cannot be
-// read at all.
+// The record of the folder that `dos` names.
 void Walk::record()
 {
     write("Directory ");
@@ -142,13 +141,13 @@ void Walk::enter(const Entry *begin, const Entry *end)
     towards += std::strlen(next);
     if (*towards)
         ++towards;
+    if (refusal) // the name is a link's
+        return;
     const Entry *e = begin;
     while (e != end && (!e->folder || dosnameorder(e->name, next) != 0))
         ++e;
     const char joint[2] = {hostseparator, '\0'};
     const char *separator = dos.length == 3 ? "" : "\\";
-    if (refusal) // the name is a link's, or one DOS would not show
-        return;
     if (e == end)
         refusal = shortread ? shortread : "no such folder";
     else if (e->shown != Shown::yes)
@@ -167,6 +166,8 @@ void Walk::enter(const Entry *begin, const Entry *end)
     }
 }
 
+// Lists the folder that `dos` and `host` name, then the folders in it, or on the way to the start
+// folder goes on towards it; false when it cannot be read at all.
 bool Walk::list()
 {
     if (!folder.open(host.text, unreadable))
