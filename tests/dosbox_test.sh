@@ -284,6 +284,31 @@ EOF
     fail "VELGLIST E:\\GAMES *.BAK wrote: $(cat "$work/prog/OTHER.TXT")"
 fi
 
+# velglist.com's patterns match as DOS's own directory search does: for each pattern, DEL deletes
+# in DOS exactly the files velglist.com listed for it, in a folder of names that tell the rules
+# apart.
+if [ -n "$velglistcom" ]; then
+  patterns=('*' '*.' '???' '?.*' 'A?C' 'SAVE?.*' 'A*B.TXT' '*.B*' '*.BAK' 'README')
+  commands=()
+  for i in "${!patterns[@]}"; do
+    mkdir -p "$work/search/P$i"
+    for name in README README.TXT A.BAK OLD.BA SAVE.GAM SAVE1.GAM SAVE12.GAM AXYZ.TXT B.TXT ABC AC \
+      X.B; do
+      echo x >"$work/search/P$i/$name"
+    done
+    commands+=("VELGLIST.COM \\P$i ${patterns[i]} > \\L$i.TXT" "DEL \\P$i\\${patterns[i]}")
+  done
+  cp "$velglistcom" "$work/search/VELGLIST.COM"
+  rundos search "${commands[@]}"
+  for i in "${!patterns[@]}"; do
+    listed=$(tr -d '\r' <"$work/search/L$i.TXT" | sed -n 's/^      C:\\P[0-9]*\\//p' | sort | tr '\n' ' ')
+    deleted=$(for name in README README.TXT A.BAK OLD.BA SAVE.GAM SAVE1.GAM SAVE12.GAM AXYZ.TXT \
+      B.TXT ABC AC X.B; do [ -e "$work/search/P$i/$name" ] || echo "$name"; done | sort | tr '\n' ' ')
+    [ "$listed" = "$deleted" ] ||
+      fail "for ${patterns[i]} VELGLIST.COM listed [$listed], DEL deleted [$deleted]"
+  done
+fi
+
 # The narrowed listing the whole way in DOS: VELGLIST *.BAK lists only the folders holding a .BAK,
 # and the batch file VELGARIN.COM writes from it has no line for any other folder.
 if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
