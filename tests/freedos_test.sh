@@ -38,7 +38,7 @@ makedrive() {
   mcopy -i "$image$part" "$velglistcom" ::/VELGARIN/BIN/VELGLIST.COM
   while IFS= read -r entry; do
     case $entry in
-      *\\) mmd -i "$image$part" "::/${entry%\\}" ;;
+      *\\) entry=${entry%\\} && mmd -i "$image$part" "::/${entry//\\//}" ;;
       *) printf '%s\r\n' "$entry" >"$work/file" && mcopy -i "$image$part" "$work/file" "::/${entry//\\//}" ;;
     esac
   done
@@ -174,5 +174,69 @@ note='Note: Here VELGARIN now runs \VELGARIN.BAT; VELGARIN.COM runs the program.
 notes=$(grep -cxF "$note" <(tr -d '\r' <"$work/name.serial") || true)
 [ "$notes" = 2 ] || fail "the note came $notes times, not after each of the two runs in the root:" \
   "$(cat "$work/name.serial")"
+
+# (iv) velglist's folder and pattern. DEL deletes in FreeDOS exactly the files VELGLIST.COM listed
+# for each pattern, in folders of names that tell DOS's rules apart; VELGLIST.COM *.BAK, then
+# VELGARIN.COM DEL ALLPATHS\*.BAK and the batch file clean only the folders holding a .BAK; a
+# missing folder and a missing drive end with ERRORLEVEL 2 and list nothing.
+patterns=('*.' '???' '?.*' 'A?C' 'SAVE?.*' 'A*B.TXT' '*.B*' '*.BAK' 'README')
+names=(README README.TXT A.BAK OLD.BA SAVE.GAM SAVE1.GAM SAVE12.GAM AXYZ.TXT B.TXT ABC AC X.B)
+{
+  for i in "${!patterns[@]}"; do
+    echo "P$i\\"
+    printf "P$i\\\\%s\n" "${names[@]}"
+  done
+} | makedrive narrow
+mapfile -t commands < <(
+  echo 'PATH C:\VELGARIN\BIN'
+  for i in "${!patterns[@]}"; do
+    echo "VELGLIST.COM \\P$i ${patterns[i]} > \\L$i.TXT"
+    echo "DEL \\P$i\\${patterns[i]}"
+  done
+  echo 'VELGLIST.COM \NOPE *.BAK > \NOPE.TXT'
+  statusto NOPE
+  echo 'VELGLIST.COM Q:\GAMES > \NODRIVE.TXT'
+  statusto NODRIVE
+)
+boot narrow "${commands[@]}"
+for i in "${!patterns[@]}"; do
+  listed=$(dosfile narrow "L$i.TXT" | sed -n 's/^      C:\\P[0-9]*\\//p' | sort | tr '\n' ' ')
+  deleted=$(for name in "${names[@]}"; do
+    mdir -i "$work/narrow.img$part" -b "::/P$i/$name" >/dev/null 2>&1 || echo "$name"
+  done | sort | tr '\n' ' ')
+  [ "$listed" = "$deleted" ] || fail "for ${patterns[i]} VELGLIST.COM listed [$listed], DEL deleted [$deleted]"
+done
+for tag in NOPE NODRIVE; do
+  [ "$(status narrow $tag)" = 2 ] || fail "VELGLIST.COM for $tag gave ERRORLEVEL '$(status narrow $tag)', not 2"
+  [ -z "$(dosfile narrow $tag.TXT)" ] || fail "VELGLIST.COM for $tag listed: $(dosfile narrow $tag.TXT)"
+done
+makedrive bak <<'EOF'
+ROOT.TXT
+GAMES\
+GAMES\A.BAK
+GAMES\KEEP.TXT
+GAMES\KEEN\
+GAMES\KEEN\K.TXT
+WORK\
+WORK\OLD\
+WORK\OLD\C.BAK
+EOF
+mapfile -t commands < <(
+  echo 'PATH C:\VELGARIN\BIN'
+  echo 'CD \VELGARIN'
+  echo 'VELGLIST.COM *.BAK > \VELGARIN.TXT'
+  echo 'VELGARIN.COM DEL ALLPATHS\*.BAK > NUL'
+  echo 'CD \'
+  echo 'COPY VELGARIN.BAT WRITTEN.BAT > NUL'
+  echo 'CALL VELGARIN.BAT > NUL'
+)
+boot bak "${commands[@]}"
+[ "$(dosfile bak WRITTEN.BAT)" = $'DEL C:\\GAMES\\*.BAK \nDEL C:\\WORK\\OLD\\*.BAK ' ] ||
+  fail "the batch file of the narrowed listing holds: $(dosfile bak WRITTEN.BAT)"
+absent bak GAMES/A.BAK
+absent bak WORK/OLD/C.BAK
+present bak ROOT.TXT
+present bak GAMES/KEEP.TXT
+present bak GAMES/KEEN/K.TXT
 
 finish "all FreeDOS checks passed"
