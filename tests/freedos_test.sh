@@ -178,7 +178,8 @@ notes=$(grep -cxF "$note" <(tr -d '\r' <"$work/name.serial") || true)
 # (iv) velglist's folder and pattern. DEL deletes in FreeDOS exactly the files VELGLIST.COM listed
 # for each pattern, in folders of names that tell DOS's rules apart; VELGLIST.COM *.BAK, then
 # VELGARIN.COM DEL ALLPATHS\*.BAK and the batch file clean only the folders holding a .BAK; a
-# missing folder and a missing drive end with ERRORLEVEL 2 and list nothing.
+# missing folder and a missing drive (which FreeDOS reports as a path not found) end with
+# ERRORLEVEL 2 and list nothing.
 patterns=('*.' '???' '?.*' 'A?C' 'SAVE?.*' 'A*B.TXT' '*.B*' '*.BAK' 'README')
 names=(README README.TXT A.BAK OLD.BA SAVE.GAM SAVE1.GAM SAVE12.GAM AXYZ.TXT B.TXT ABC AC X.B)
 {
@@ -195,7 +196,9 @@ mapfile -t commands < <(
   done
   echo 'VELGLIST.COM \NOPE *.BAK > \NOPE.TXT'
   statusto NOPE
+  echo 'CTTY COM1'
   echo 'VELGLIST.COM Q:\GAMES > \NODRIVE.TXT'
+  echo 'CTTY CON'
   statusto NODRIVE
 )
 boot narrow "${commands[@]}"
@@ -210,6 +213,8 @@ for tag in NOPE NODRIVE; do
   [ "$(status narrow $tag)" = 2 ] || fail "VELGLIST.COM for $tag gave ERRORLEVEL '$(status narrow $tag)', not 2"
   [ -z "$(dosfile narrow $tag.TXT)" ] || fail "VELGLIST.COM for $tag listed: $(dosfile narrow $tag.TXT)"
 done
+grep -qxF 'Error: Cannot read the drive root Q:\: no such drive!' <(tr -d '\r' <"$work/narrow.serial") ||
+  fail "VELGLIST.COM Q:\GAMES said: $(cat "$work/narrow.serial")"
 makedrive bak <<'EOF'
 ROOT.TXT
 GAMES\

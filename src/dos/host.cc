@@ -336,12 +336,14 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     std::memcpy(pattern + length, "\\*.*", 5);
     call(settransferarea, 0, 0, address(&state.found));
     const Registers r = call(findfirst, 0, hidden | system | folder, address(pattern));
-    // No entry at all is an empty folder (the root can be one); anything else is an error. The
-    // folder was found by the search of the one above it, so "no such path" means that DOS will
-    // not enter it, as DOSBox does with hidden and system folders on a disk image.
+    // No entry at all is an empty folder (the root can be one); anything else is an error. A
+    // folder below the root was found by the search of the one above it, so "no such path" means
+    // that DOS will not enter it, as DOSBox does with hidden and system folders on a disk image;
+    // at a root, "D:" or the current drive's "", it is a drive DOS does not have (FreeDOS).
     if (r.carry && r.ax != filenotfound && r.ax != nomorefiles) {
-        reason = r.ax == pathnotfound   ? "DOS found the name but would not open the folder"
-                 : r.ax == invaliddrive ? "no such drive"
+        const bool root = !std::strchr(hostpath, '\\');
+        reason = r.ax == invaliddrive || (root && r.ax == pathnotfound) ? "no such drive"
+                 : r.ax == pathnotfound ? "DOS found the name but would not open the folder"
                                         : openerror(r.ax);
         return false;
     }
