@@ -424,6 +424,14 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
     }
+    // The root as the folder is the whole drive, as no words are.
+    const Result whole = list();
+    for (const char *root : {"\\", "C:\\"}) {
+        const Result r = list({}, Stdout::file, {root});
+        EXPECT_EQ(r.out, whole.out) << root;
+        EXPECT_EQ(r.err, whole.err) << root;
+        EXPECT_EQ(r.status, whole.status) << root;
+    }
 }
 
 // Words DOS would not take, or a folder velglist cannot start from, write no listing.
