@@ -113,6 +113,7 @@ const char hostusage[] =
     "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes a line\n"
     "of the WORDs to \\VELGARIN.BAT and echoes it: each WORD upper-cased, its first\n"
     "ALLPATHS replaced by PATH, pairs of backslashes made one.\n"
+    "VELGARIN has no options: the first WORD is the command that every line runs.\n"
     "Both files are in the root of the current drive. Then run VELGARIN.BAT there.\n"
     "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (see the messages);\n"
     "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
