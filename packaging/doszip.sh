@@ -64,14 +64,22 @@ stampzip() {
   )
 }
 
-# Text as DOS reads it, with CR LF line ends.
+# Text as DOS reads it, with CR LF line ends, of at most 78 columns (an 80-column screen, with room
+# for the viewers that wrap before the last column): any longer line or control character fails
+# the build.
 dostext() {
-  awk '{ printf "%s\r\n", $0 }' "$1" >"$2"
+  awk -v text="$1" '
+    length($0) > 78 || /[^ -~]/ {
+      printf "%s: line %d is longer than 78 characters or holds a control character\n", text, NR \
+        >"/dev/stderr"
+      bad = 1
+    }
+    { printf "%s\r\n", $0 }
+    END { exit bad }' "$1" >"$2"
 }
 
-# A manual page as plain text of at most 78 columns (an 80-column screen, with room for the
-# viewers that wrap before the last column); the formatter's overstriking for bold and underline
-# is dropped. Any longer line or control character fails the build.
+# A manual page as DOS text, as dostext makes it; the formatter's overstriking for bold and
+# underline is dropped.
 dosmanual() {
   "$mandoc" -T ascii -O width=78 "$1" >"$2.ascii"
   awk -v page="$1" '

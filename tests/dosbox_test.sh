@@ -315,6 +315,10 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
   absent help/VELGARIN.BAT
   for f in GH LH LQ; do
     grep -q '^Usage: VEL' "$work/help/$f.TXT" || fail "$f.TXT holds no usage: $(cat "$work/help/$f.TXT")"
+    # An 80-column screen shows every line whole.
+    if tr -d '\r' <"$work/help/$f.TXT" | grep -n '.\{80\}'; then
+      fail "$f.TXT has lines of 80 characters or more"
+    fi
   done
   grep -q '^velgarin [0-9]' "$work/help/GV.TXT" || fail "VELGARIN --version: $(cat "$work/help/GV.TXT")"
   grep -q '^velglist [0-9]' "$work/help/LV.TXT" || fail "VELGLIST --version: $(cat "$work/help/LV.TXT")"

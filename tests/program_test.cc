@@ -81,7 +81,9 @@ TEST_F(Program, ASoleHelpOrVersionAnswersAndTouchesNoFile)
         EXPECT_FALSE(exists(at("velgarin.bat"))) << c.word;
         EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.word;
     }
-    EXPECT_NE(run({"--help"}).out.find("man velgarin"), std::string::npos);
+    const std::string help = run({"--help"}).out;
+    EXPECT_NE(help.find("man velgarin"), std::string::npos);
+    EXPECT_LE(widestline(help), 79u) << help;
 }
 
 TEST_F(Program, SampleListing)

@@ -41,6 +41,17 @@ inline std::string withoutcr(std::string text)
     return text;
 }
 
+// The number of characters of the longest line of `text`: an 80-column screen wraps a line of 80
+// or more after the last column.
+inline std::size_t widestline(const std::string &text)
+{
+    std::size_t widest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        widest = std::max(widest, line.size());
+    return widest;
+}
+
 // The path of directory `i` of a long listing: folders of DOS names, a hundred thousand a folder.
 inline std::string manypath(int i)
 {

@@ -365,6 +365,7 @@ TEST_F(Velglist, HelpVersionAndStrayWords)
     for (const char *word : {"--help", "/?"}) {
         r = run({word}, options);
         EXPECT_EQ(r.out.rfind("Usage: velglist > velgarin.txt\n", 0), 0u) << word << r.out;
+        EXPECT_LE(widestline(r.out), 79u) << word << r.out;
         EXPECT_EQ(r.status, 0) << word;
     }
     r = run({"--version"}, options);

@@ -311,7 +311,8 @@ const char hostlistusage[] =
     "current drive: every directory, hidden and system ones too, by the names DOS\n"
     "shows, and the files in it. For DOS without CHKDSK, as DOSBox is.\n"
     "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
-    "messages); 2 the root cannot be read.\n";
+    "messages); 2 the root cannot be read, the listing cannot be written, words\n"
+    "were given, or it cannot run here (a CPU before the 386, too little memory).\n";
 
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {

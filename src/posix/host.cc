@@ -512,11 +512,13 @@ char hostdriveletter()
 
 const char hostlistusage[] =
     "Usage: velglist > velgarin.txt\n"
-    "Writes on standard output the listing velgarin reads, as a verbose disk check prints\n"
-    "it, of the folder that stands for drive C: (the folder VELGARIN_ROOT names, or the\n"
-    "working directory). Only folders DOS shows by their host names are listed: valid 8.3\n"
-    "names, upper-cased; the others are left out with their contents, each with a message.\n"
-    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read.\n"
+    "Writes on standard output the listing velgarin reads, as a verbose disk check\n"
+    "prints it, of the folder that stands for drive C: (the folder VELGARIN_ROOT\n"
+    "names, or the working directory). Only folders DOS shows by their host names\n"
+    "are listed: 8.3 names, upper-cased; any other is left out with all in it, and\n"
+    "a note says which and why.\n"
+    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot\n"
+    "be read, the listing cannot be written, or words were given.\n"
     "More in the manual page: man velglist\n";
 
 // Each folder below the root is opened by its name in the folder above, held open since: a folder
