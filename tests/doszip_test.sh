@@ -98,10 +98,19 @@ for manual in VELGARIN VELGLIST; do
   head -n 1 "$text" | grep -q "^$manual(1) " || fail "$text does not begin with its title"
   grep -q "velgarin $version " "$text" || fail "$text does not name version $version"
   grep -q '/?' "$text" || fail "$text lost the DOS parts"
-  if grep -n -e VELGARIN_ROOT -e POSIX -e 'symbolic link' "$text"; then
+  if grep -n -e VELGARIN_ROOT -e POSIX -e 'symbolic link' -e 'velgarin --help' -e "'>>'" \
+    -e 'beyond ASCII' "$text"; then
     fail "$text holds the host's parts"
   fi
+  # How a DOS user installs it, and the call that works on every shell.
+  grep -q '^INSTALLATION' "$text" || fail "$text has no install section"
+  grep -q 'FDINST INSTALL VELGARIN.ZIP' "$text" || fail "$text does not say how FreeDOS installs it"
+  grep -q 'VELGARIN.COM DEL ALLPATHS' "$text" || fail "$text has no DOS recipe"
 done
+
+tr -s '\r\n ' '   ' <"$c/DOC/VELGARIN/VELGLIST.DOC" |
+  grep -q 'DOS found the name but would not open the folder' ||
+  fail "VELGLIST.DOC leaves out the DOS message"
 
 # The description: each field once, the version of the build, the date of the changelog's newest
 # entry, who wrote and maintains it and its licence as the Debian package names them.
