@@ -11,10 +11,13 @@
 #     the tests.
 #   doszip.sh sources SOURCEDIR STAMP ZIP
 #     zips those files as ZIP; a ZIP that holds the same bytes already is left as it is.
-#   doszip.sh package ZIP STAMP LSM LICENSE VELGARIN.COM VELGLIST.COM VELGARIN.1 VELGLIST.1 SOURCES
+#   doszip.sh manual PAGE TEXT
+#     makes the DOS manual TEXT, as DOS text, from the DOS manual's roff source PAGE.
+#   doszip.sh package ZIP STAMP LSM LICENSE VELGARIN.COM VELGLIST.COM VELGARIN.DOC VELGLIST.DOC
+#       SOURCES
 #     makes the package ZIP: APPINFO\VELGARIN.LSM, the programs in BIN\, in DOC\VELGARIN\ their
-#     manuals as text, made from the DOS manuals' roff sources, and the licence, and the sources'
-#     ZIP as SOURCE\VELGARIN\SOURCES.ZIP (their names are not all 8.3 names).
+#     manuals as the manual command made them and the licence, and the sources' ZIP as
+#     SOURCE\VELGARIN\SOURCES.ZIP (their names are not all 8.3 names).
 #
 # STAMP is a time as touch -t takes it, in UTC. MANDOC and ZIPTOOL name the formatter and the
 # archiver (mandoc and zip by default).
@@ -113,6 +116,9 @@ case $command in
   list)
     list "$1"
     ;;
+  manual)
+    dosmanual "$1" "$2"
+    ;;
   sources)
     source=$1 stamp=$2 zip=$(absolute "$3")
     makestage "$zip"
@@ -138,8 +144,8 @@ case $command in
     dostext "$4" "$tree/DOC/VELGARIN/LICENSE.TXT"
     cp "$5" "$tree/BIN/VELGARIN.COM"
     cp "$6" "$tree/BIN/VELGLIST.COM"
-    dosmanual "$7" "$tree/DOC/VELGARIN/VELGARIN.DOC"
-    dosmanual "$8" "$tree/DOC/VELGARIN/VELGLIST.DOC"
+    cp "$7" "$tree/DOC/VELGARIN/VELGARIN.DOC"
+    cp "$8" "$tree/DOC/VELGARIN/VELGLIST.DOC"
     cp "$9" "$tree/SOURCE/VELGARIN/SOURCES.ZIP"
     find "$tree" -type f -exec chmod 644 {} +
     stampzip "$stage/new.zip" "$tree"
