@@ -11,10 +11,13 @@
 #     the tests.
 #   doszip.sh sources SOURCEDIR STAMP ZIP
 #     zips those files as ZIP; a ZIP that holds the same bytes already is left as it is.
-#   doszip.sh package ZIP STAMP LSM LICENSE VELGARIN.COM VELGLIST.COM VELGARIN.1 VELGLIST.1 SOURCES
+#   doszip.sh manual PAGE TEXT
+#     makes the DOS manual TEXT, as DOS text, from the DOS manual's roff source PAGE.
+#   doszip.sh package ZIP STAMP LSM LICENSE VELGARIN.COM VELGLIST.COM VELGARIN.DOC VELGLIST.DOC
+#       SOURCES
 #     makes the package ZIP: APPINFO\VELGARIN.LSM, the programs in BIN\, in DOC\VELGARIN\ their
-#     manuals as text, made from the DOS manuals' roff sources, and the licence, and the sources'
-#     ZIP as SOURCE\VELGARIN\SOURCES.ZIP (their names are not all 8.3 names).
+#     manuals as the manual command made them and the licence, and the sources' ZIP as
+#     SOURCE\VELGARIN\SOURCES.ZIP (their names are not all 8.3 names).
 #
 # STAMP is a time as touch -t takes it, in UTC. MANDOC and ZIPTOOL name the formatter and the
 # archiver (mandoc and zip by default).
@@ -64,14 +67,22 @@ stampzip() {
   )
 }
 
-# Text as DOS reads it, with CR LF line ends.
+# Text as DOS reads it, with CR LF line ends, of at most 78 columns (an 80-column screen, with room
+# for the viewers that wrap before the last column): any longer line or control character fails
+# the build.
 dostext() {
-  awk '{ printf "%s\r\n", $0 }' "$1" >"$2"
+  awk -v text="$1" '
+    length($0) > 78 || /[^ -~]/ {
+      printf "%s: line %d is longer than 78 characters or holds a control character\n", text, NR \
+        >"/dev/stderr"
+      bad = 1
+    }
+    { printf "%s\r\n", $0 }
+    END { exit bad }' "$1" >"$2"
 }
 
-# A manual page as plain text of at most 78 columns (an 80-column screen, with room for the
-# viewers that wrap before the last column); the formatter's overstriking for bold and underline
-# is dropped. Any longer line or control character fails the build.
+# A manual page as DOS text, as dostext makes it; the formatter's overstriking for bold and
+# underline is dropped.
 dosmanual() {
   "$mandoc" -T ascii -O width=78 "$1" >"$2.ascii"
   awk -v page="$1" '
@@ -105,6 +116,9 @@ case $command in
   list)
     list "$1"
     ;;
+  manual)
+    dosmanual "$1" "$2"
+    ;;
   sources)
     source=$1 stamp=$2 zip=$(absolute "$3")
     makestage "$zip"
@@ -130,8 +144,8 @@ case $command in
     dostext "$4" "$tree/DOC/VELGARIN/LICENSE.TXT"
     cp "$5" "$tree/BIN/VELGARIN.COM"
     cp "$6" "$tree/BIN/VELGLIST.COM"
-    dosmanual "$7" "$tree/DOC/VELGARIN/VELGARIN.DOC"
-    dosmanual "$8" "$tree/DOC/VELGARIN/VELGLIST.DOC"
+    cp "$7" "$tree/DOC/VELGARIN/VELGARIN.DOC"
+    cp "$8" "$tree/DOC/VELGARIN/VELGLIST.DOC"
     cp "$9" "$tree/SOURCE/VELGARIN/SOURCES.ZIP"
     find "$tree" -type f -exec chmod 644 {} +
     stampzip "$stage/new.zip" "$tree"

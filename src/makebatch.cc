@@ -163,6 +163,14 @@ int makebatch(int argc, char **argv)
         lines.say(text);
         return 0;
     }
+    // No DOS command begins with - or /: such a first word is an option velgarin does not have,
+    // and its lines would replace the batch file with nothing a shell runs.
+    if (argc > 1 && (argv[1][0] == '-' || argv[1][0] == '/')) {
+        lines.complain(Message() << "Error: velgarin has no options; " << Escaped{argv[1]}
+                                 << " is each line's command!\n");
+        lines.complain(Message() << FirstLines{hostusage, 4});
+        return refused;
+    }
     if (!command.prepare(argc, argv)) {
         lines.complain(Message() << "Error: The command has more than "
                                  << static_cast<std::size_t>(maxwords) << " words!\n");
@@ -197,11 +205,20 @@ int makebatch(int argc, char **argv)
         lines.complain(Message() << "Warning: No words: every line is empty; see velgarin "
                                  << helpword << "!\n");
     else if (!command.hasplaceholder())
-        lines.complain(
-            Message() << "Warning: No ALLPATHS in the command: every line is the same!\n");
+        lines.complain(Message() << "Warning: No ALLPATHS in the command: every line is the same!\n"
+                                 << expandedhint);
     if (const char *word = command.repeatedplaceholder())
         lines.complain(Message() << "Warning: Only the first ALLPATHS of " << word
                                  << " is replaced!\nGive each path a word of its own.\n");
+    bool joined = false;
+    for (int i = 1; i < argc; ++i)
+        if (const char *word = command.joinedplaceholder(i)) {
+            lines.complain(Message() << "Warning: The path runs into what follows ALLPATHS in "
+                                     << Escaped{word} << "!\n");
+            joined = true;
+        }
+    if (joined)
+        lines.complain(Message() << joinedhint);
     bool complete = true; // every record made it into the batch file
     bool pathless = false;
     std::size_t record = 0;

@@ -14,6 +14,12 @@ struct Escaped {
     const char *text;
 };
 
+// The first `count` lines of a text, each with its line feed.
+struct FirstLines {
+    const char *text;
+    int count;
+};
+
 // One message, gathered from pieces of text and numbers; cut short if it would not fit.
 class Message {
   public:
@@ -48,6 +54,19 @@ class Message {
                                   hex[byte & 15], '\0'};
             *this << text;
         }
+        return *this;
+    }
+    Message &operator<<(FirstLines lines)
+    {
+        const char *end = lines.text;
+        for (int i = 0; i < lines.count && *end; ++i) {
+            const char *feed = std::strchr(end, '\n');
+            end = feed ? feed + 1 : end + std::strlen(end);
+        }
+        const std::size_t length = static_cast<std::size_t>(end - lines.text);
+        const std::size_t size = length < maxmessage - used ? length : maxmessage - used;
+        std::memcpy(bytes + used, lines.text, size);
+        used += size;
         return *this;
     }
     const char *data() const { return bytes; }

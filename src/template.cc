@@ -45,6 +45,9 @@ bool Template::prepare(int argc, char **argv)
             a.pair = haspair(a.subject, a.head) || haspair(a.text, a.tail);
             a.headslash = a.head > 0 && at[-1] == '\\';
             a.tailslash = a.tail > 0 && a.text[0] == '\\';
+            const char next = a.text[0];
+            a.joined = (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
+                       next == '*' || next == '?' || next == '_';
             fixedlength += a.head + a.tail + 1;
             ++slots;
             if (!repeated && std::strstr(a.text, placeholdertext))

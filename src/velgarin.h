@@ -63,6 +63,13 @@ class Template {
     // The first argument that holds the placeholder more than once, upper-cased, or nullptr: only
     // its first is replaced.
     const char *repeatedplaceholder() const { return repeated; }
+    // The argument of that number (from 1), upper-cased, when its placeholder is followed directly
+    // by a letter, a digit, *, ? or _, where a backslash was likely meant; otherwise nullptr.
+    const char *joinedplaceholder(int argument) const
+    {
+        const Argument &a = arguments[argument - 1];
+        return a.placeholder && a.joined ? a.subject : nullptr;
+    }
     // The most bytes the line for a path of `pathlength` characters can take, before and after its
     // line feeds become CR LF, without the line end.
     std::size_t longestline(std::size_t pathlength) const
@@ -82,6 +89,7 @@ class Template {
         bool pair;                 // two adjacent backslashes within the head or the tail
         bool headslash, tailslash; // the head ends, the tail begins with a backslash
         bool fits;                 // without a placeholder: at most maxtoken characters
+        bool joined;               // a name's character follows the placeholder directly
         const char *text;          // what follows the path, or the whole generated argument
         std::size_t textlength;
     };

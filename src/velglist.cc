@@ -69,6 +69,7 @@ class Walk {
     void enter(const Entry *begin, const Entry *end);
     void record();
     void leaveout(const char *name, const char *why);
+    void passover(const char *name, const char *why);
     void write(const char *text);
     bool flush();
 
@@ -81,6 +82,7 @@ class Walk {
     char out[flushsize];
     std::size_t used = 0;
     bool outputfailed = false, incomplete = false;
+    std::size_t passed = 0;                     // folders left out for their names
     const char *unreadable = "a path too long"; // why the folder last tried cannot be read
     // The start folder's names still to go through on the way to it, the next one of them, and
     // why the walk cannot go on where it cannot; above the start folder nothing is listed.
@@ -107,6 +109,18 @@ void Walk::leaveout(const char *name, const char *why)
     complain(Message() << "Error: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "
                        << why << "!\n");
     incomplete = true;
+}
+
+// Reports a folder left out because DOS would show it by another name or not at all: the rule,
+// not a fault, and one the user can act on.
+void Walk::passover(const char *name, const char *why)
+{
+    flush();
+    const char joint[2] = {hostseparator, '\0'};
+    complain(Message() << "Note: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "
+                       << why << ".\n");
+    incomplete = true;
+    ++passed;
 }
 
 void Walk::write(const char *text)
@@ -202,7 +216,7 @@ bool Walk::list()
         // A file DOS would not show leaves no folder out: it goes quietly.
         if (why) {
             if (isfolder)
-                leaveout(name, why);
+                passover(name, why);
             continue;
         }
         if (held == maxentries) {
@@ -260,7 +274,7 @@ bool Walk::list()
         if (!e->folder)
             continue;
         if (e->shown != Shown::yes) {
-            leaveout(e->name, e->shown == Shown::twin ? "another name differs from it only in case"
+            passover(e->name, e->shown == Shown::twin ? "another name differs from it only in case"
                                                       : "a name DOSBox may give to another entry");
             continue;
         }
@@ -301,6 +315,9 @@ int Walk::run(char letter, const char *root, const char *start, const char *fold
         complain(Message() << "Error: Cannot write the listing!\n");
         return 2;
     }
+    if (passed > 0)
+        complain(Message() << "Note: Folders left out for their names: " << passed
+                           << "; in DOSBox VELGLIST.COM lists them.\n");
     return incomplete ? 1 : 0;
 }
 

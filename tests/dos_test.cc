@@ -368,6 +368,15 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.out, "Error: Cannot open destination \\velgarin.bat!\r\n");
              EXPECT_EQ(o.status, 254);
          }},
+        {{"an option",
+          "Directory C:\\",
+          {"/S", "DEL", "ALLPATHS"},
+          [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); }},
+         [](const Outcome &o) {
+             EXPECT_EQ(o.out, "");
+             EXPECT_EQ(o.status, 1);
+             EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
+         }},
         {{"/?", "Directory C:\\", {"/?"}},
          [](const Outcome &o) {
              EXPECT_EQ(o.out.substr(0, 28), "Usage: VELGARIN.COM WORD...\r");

@@ -72,6 +72,29 @@ present clean/GAMES/KEEP.TXT
 present clean/WORK/C.BAK
 present clean/100/E.BAK
 
+# The README's whole way as written: the host's listing and batch file, then DOSBox with the -c
+# commands it gives, headless; the batch file's messages must be in the log, and only the backups
+# gone.
+maketree whole <<'EOF'
+GAMES/A.BAK
+GAMES/KEEP.TXT
+EOF
+(
+  cd "$work/whole"
+  "$velglist" >velgarin.txt
+  status=0
+  "$velgarin" del 'ALLPATHS\*.BAK' >/dev/null || status=$?
+  [ "$status" -eq 2 ]
+) || fail "the README's listing and batch file were not made"
+mkdir -p "$work/home-whole"
+(cd "$work/whole" && HOME=$work/home-whole SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
+  dosbox -c 'MOUNT C .' -c C: -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT \
+  </dev/null >"$work/home-whole/dosbox.log" 2>&1) || fail "dosbox did not finish the README's run"
+grep -qF 'DEL C:\GAMES\*.BAK' "$work/whole/VELGARIN.LOG" ||
+  fail "the README's log holds: $(cat "$work/whole/VELGARIN.LOG")"
+absent whole/GAMES/A.BAK
+present whole/GAMES/KEEP.TXT
+
 # Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
 maketree make <<'EOF'
 GAMES/
@@ -394,6 +417,10 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
   absent help/VELGARIN.BAT
   for f in GH LH LQ; do
     grep -q '^Usage: VEL' "$work/help/$f.TXT" || fail "$f.TXT holds no usage: $(cat "$work/help/$f.TXT")"
+    # An 80-column screen shows every line whole.
+    if tr -d '\r' <"$work/help/$f.TXT" | grep -n '.\{80\}'; then
+      fail "$f.TXT has lines of 80 characters or more"
+    fi
   done
   grep -q '^velgarin [0-9]' "$work/help/GV.TXT" || fail "VELGARIN --version: $(cat "$work/help/GV.TXT")"
   grep -q '^velglist [0-9]' "$work/help/LV.TXT" || fail "VELGLIST --version: $(cat "$work/help/LV.TXT")"
@@ -417,7 +444,9 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/nul
   cp "$velglistcom" "$work/image/VELGLIST.COM"
   rundos image 'IMGMOUNT D C:\DRIVE.IMG -t hdd -fs fat -size 512,63,16,32' D: \
     'C:\VELGLIST.COM *.BAK > \VELGARIN.TXT' 'C:\VELGARIN DEL ALLPATHS\*.BAK > C:\ECHO.TXT' \
-    'CALL \VELGARIN.BAT > C:\VELGARIN.LOG' C:
+    'COMMAND /C \VELGARIN.BAT > C:\VELGARIN.LOG' C:
+  grep -qF 'DEL D:\GAMES\DOOM\*.BAK' "$work/image/VELGARIN.LOG" ||
+    fail "the image's log holds: $(cat "$work/image/VELGARIN.LOG")"
   left=$(mdir -i "$image@@32256" -/ -b ::/ | tr -d '\r' | sort | tr '\n' ' ')
   [ "$left" = "::/GAMES/ ::/GAMES/DOOM/ ::/GAMES/KEEP.TXT ::/VELGARIN.BAT ::/VELGARIN.TXT " ] ||
     fail "the image holds: $left"

@@ -54,7 +54,7 @@ trailer=$(grep -m 1 '^ -- ' "$source/packaging/changelog")
 when=${trailer##*>  }
 released=$(TZ=UTC0 date -d "${when% *}" +%Y%m%d.%H%M%S)
 maintainer=${trailer#' -- '}
-maintainer=${maintainer%%>*}\>
+maintainer=${maintainer%% <*}
 stamps() {
   zipinfo -T "$1" | awk 'NF >= 8 && $1 ~ /^-/ { print $7 }' | sort -u
 }
@@ -86,18 +86,31 @@ dostext() {
   [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] || problems+=" the last line has no end"
   [ -z "$problems" ] || fail "$file: $problems"
 }
-dostext "$c/APPINFO/VELGARIN.LSM"
-dostext "$c/DOC/VELGARIN/LICENSE.TXT" 78
+# Every text in the package, whatever its folder: all but the programs and the sources' ZIP.
+while IFS= read -r entry; do
+  case $entry in
+    *.COM | *.ZIP) ;;
+    *) dostext "$c/$entry" 78 ;;
+  esac
+done <<<"$entries"
 for manual in VELGARIN VELGLIST; do
   text=$c/DOC/VELGARIN/$manual.DOC
-  dostext "$text" 78
   head -n 1 "$text" | grep -q "^$manual(1) " || fail "$text does not begin with its title"
   grep -q "velgarin $version " "$text" || fail "$text does not name version $version"
   grep -q '/?' "$text" || fail "$text lost the DOS parts"
-  if grep -n -e VELGARIN_ROOT -e POSIX -e 'symbolic link' "$text"; then
+  if grep -n -e VELGARIN_ROOT -e POSIX -e 'symbolic link' -e 'velgarin --help' -e "'>>'" \
+    -e 'beyond ASCII' "$text"; then
     fail "$text holds the host's parts"
   fi
+  # How a DOS user installs it, and the call that works on every shell.
+  grep -q '^INSTALLATION' "$text" || fail "$text has no install section"
+  grep -q 'FDINST INSTALL VELGARIN.ZIP' "$text" || fail "$text does not say how FreeDOS installs it"
+  grep -q 'VELGARIN.COM DEL ALLPATHS' "$text" || fail "$text has no DOS recipe"
 done
+
+tr -s '\r\n ' '   ' <"$c/DOC/VELGARIN/VELGLIST.DOC" |
+  grep -q 'DOS found the name but would not open the folder' ||
+  fail "VELGLIST.DOC leaves out the DOS message"
 
 # The description: each field once, the version of the build, the date of the changelog's newest
 # entry, who wrote and maintains it and its licence as the Debian package names them.
@@ -122,6 +135,9 @@ lsmfield Version "$version"
 lsmfield Entered-date "${released:0:4}-${released:4:2}-${released:6:2}"
 lsmfield Author "$(sed -n 's/^Copyright: [-0-9, ]*//p' "$source/packaging/copyright")"
 lsmfield Maintained-by "$maintainer"
+if grep -n -e '@' -e example "$c/APPINFO/VELGARIN.LSM"; then
+  fail "the LSM names an address"
+fi
 lsmfield Copying-policy "$(sed -n 's/^License: //p' "$source/packaging/copyright")"
 
 # The sources: the files of the tree as they are (with their execute bits), and in a git work tree

@@ -39,12 +39,27 @@ class Program : public DriveRoot {
 TEST_F(Program, WritesTheBatchFileAndEchoesIt)
 {
     for (const Golden &c : goldencases()) {
+        std::remove(at("velgarin.bat").c_str());
         writefile(at("velgarin.txt"), c.listing);
         const Result r = run(c.args);
         EXPECT_EQ(batch(), c.bat) << c.name;
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
         EXPECT_EQ(r.status, c.status) << c.name;
+    }
+}
+
+TEST_F(Program, AFirstWordOfAnOptionIsRefusedAndTouchesNoFile)
+{
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"-h"}, {"--dry-run", "del", "ALLPATHS"}, {"/S", "x"}}) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_EQ(batch(), "OLD\r\n") << args[0];
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << args[0];
     }
 }
 
@@ -66,7 +81,9 @@ TEST_F(Program, ASoleHelpOrVersionAnswersAndTouchesNoFile)
         EXPECT_FALSE(exists(at("velgarin.bat"))) << c.word;
         EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.word;
     }
-    EXPECT_NE(run({"--help"}).out.find("man velgarin"), std::string::npos);
+    const std::string help = run({"--help"}).out;
+    EXPECT_NE(help.find("man velgarin"), std::string::npos);
+    EXPECT_LE(widestline(help), 79u) << help;
 }
 
 TEST_F(Program, SampleListing)

@@ -41,6 +41,17 @@ inline std::string withoutcr(std::string text)
     return text;
 }
 
+// The number of characters of the longest line of `text`: an 80-column screen wraps a line of 80
+// or more after the last column.
+inline std::size_t widestline(const std::string &text)
+{
+    std::size_t widest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        widest = std::max(widest, line.size());
+    return widest;
+}
+
 // The path of directory `i` of a long listing: folders of DOS names, a hundred thousand a folder.
 inline std::string manypath(int i)
 {
@@ -81,8 +92,11 @@ inline std::vector<Golden> goldencases()
     const std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
     const std::string x1000(1000, 'x');
     const std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
+    const std::string quotehint = "quote the template, as in\nvelgarin del 'ALLPATHS\\*.BAK'.\n";
     const std::string noplaceholder =
-        "Warning: No ALLPATHS in the command: every line is the same!\n";
+        "Warning: No ALLPATHS in the command: every line is the same!\n"
+        "The shell may have expanded a * or ? into names: " +
+        quotehint;
     // A record for every control byte that can reach a path: not 0x09 to 0x0D, which end a token,
     // nor Ctrl-Z, which ends the listing, nor the zero byte, which ends what a token holds.
     std::string controls, controlerrors;
@@ -119,14 +133,30 @@ inline std::vector<Golden> goldencases()
          "DIR /W \nDIR /W \n",
          noplaceholder,
          2},
-        {"-h, -V and --help among other words are words",
+        {"-h, -V and --help after the first word are words",
          "Directory C:\\DOS",
-         {"-h", "-V", "--help", "ALLPATHS"},
-         "-H -V --HELP C:\\DOS \r\n",
-         "-H -V --HELP C:\\DOS \n",
+         {"echo", "-h", "-V", "--help", "ALLPATHS"},
+         "ECHO -H -V --HELP C:\\DOS \r\n",
+         "ECHO -H -V --HELP C:\\DOS \n",
          "",
          2},
-        {"a sole -h is a word", "Directory C:\\DOS", {"-h"}, "-H \r\n", "-H \n", noplaceholder, 2},
+        // A backslash the shell took away, or one not typed: the path runs into a name.
+        {"ALLPATHS followed by a name's character is warned about",
+         "Directory C:\\GAMES",
+         {"echo", "ALLPATHS*.BAK", "allpathsold", "ALLPATHS1", "ALLPATHS?", "X=ALLPATHS_",
+          "ALLPATHS.OLD", "ALLPATHS\\X", "ALLPATHS-", "ALLPATHS"},
+         "ECHO C:\\GAMES*.BAK C:\\GAMESOLD C:\\GAMES1 C:\\GAMES? X=C:\\GAMES_ C:\\GAMES.OLD "
+         "C:\\GAMES\\X C:\\GAMES- C:\\GAMES \r\n",
+         "ECHO C:\\GAMES*.BAK C:\\GAMESOLD C:\\GAMES1 C:\\GAMES? X=C:\\GAMES_ C:\\GAMES.OLD "
+         "C:\\GAMES\\X C:\\GAMES- C:\\GAMES \n",
+         "Warning: The path runs into what follows ALLPATHS in ALLPATHS*.BAK!\n"
+         "Warning: The path runs into what follows ALLPATHS in ALLPATHSOLD!\n"
+         "Warning: The path runs into what follows ALLPATHS in ALLPATHS1!\n"
+         "Warning: The path runs into what follows ALLPATHS in ALLPATHS?!\n"
+         "Warning: The path runs into what follows ALLPATHS in X=ALLPATHS_!\n"
+         "The shell takes away a backslash left unquoted: " +
+             quotehint,
+         2},
         {"keyword as path",
          "Directory Directory Directory C:\\A",
          {"echo", "ALLPATHS"},
@@ -253,6 +283,31 @@ inline std::vector<Golden> goldencases()
          controlerrors,
          1},
     };
+    // No DOS command begins with - or /: a first word that does is an option velgarin does not
+    // have, refused before any file is touched. Only a sole help word is answered.
+    const std::vector<std::vector<std::string>> options = {{"-h"},
+                                                           {"-v"},
+                                                           {"-V"},
+                                                           {"--dry-run", "x"},
+                                                           {"/H"},
+                                                           {"/S", "del", "ALLPATHS"},
+                                                           {"--help", "del"},
+                                                           {"/?", "x"},
+                                                           {"--version", "x"},
+                                                           {"-"},
+                                                           {"/"}};
+    for (const std::vector<std::string> &args : options)
+        cases.push_back(
+            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS", args,
+             "", "",
+             "Error: velgarin has no options; " + args[0] +
+                 " is each line's command!\n"
+                 "Usage: velgarin WORD...\n"
+                 "For every record \"Directory PATH\" of the listing velgarin.txt in the "
+                 "drive root\nfolder, writes a line of the WORDs to velgarin.bat there "
+                 "and echoes it: each\nWORD upper-cased, its first ALLPATHS replaced by "
+                 "PATH, each \\\\ made one \\.\n",
+             1});
     // Paths a command may and may not be given, each the one record of its listing: a path that
     // is kept (why it is left out is empty) gives its line, one that is left out its message.
     const char *const quote = "path holds \" or a control character";

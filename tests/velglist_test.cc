@@ -77,8 +77,15 @@ TEST_F(Velglist, TheRootAlone)
     EXPECT_EQ(r.status, 0);
 }
 
-// Each folder DOS would not show by its host name goes, with everything below it; a file goes
-// quietly, as it leaves no folder out.
+// What velglist says at the end when it left out `count` folders for their names.
+std::string passedsummary(std::size_t count)
+{
+    return "Note: Folders left out for their names: " + std::to_string(count) +
+           "; in DOSBox VELGLIST.COM lists them.\n";
+}
+
+// Each folder DOS would not show by its host name goes, with everything below it, with a note and
+// one line at the end that counts them; a file goes quietly, as it leaves no folder out.
 TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
 {
     const struct {
@@ -101,8 +108,9 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
         std::string err;
         for (const std::string &name : c.names) {
             make({name + "/", name + "/SUB/", name + "/SUB/FILE.TXT", name + "/FILE.TXT"});
-            err += "Error: Left out " + at(name) + ": " + c.why + "!\n";
+            err += "Note: Left out " + at(name) + ": " + c.why + ".\n";
         }
+        err += passedsummary(c.names.size());
         make({"My/", "My/FILE.TXT", "long file name.txt", "file.html", "Same.txt", "SAME.TXT"});
         const Result r = list();
         EXPECT_EQ(r.out, "Directory C:\\\r\nDirectory C:\\MY\r\n      C:\\MY\\FILE.TXT\r\n");
@@ -132,12 +140,12 @@ TEST_F(Velglist, ControlBytesInNamesAreEscaped)
     make({"A\x1b[31mB/", "X\nDirectory C:\\DOS\n/", "X\nDirectory C:\\DOS\n/SUB/", "DEL\x7f/"});
     const Result r = list();
     EXPECT_EQ(sortedlines(r.err),
-              sortedlines("Error: Left out " + at("A\\x1B[31mB") +
-                          ": a character DOS does not allow in names!\nError: Left out " +
+              sortedlines("Note: Left out " + at("A\\x1B[31mB") +
+                          ": a character DOS does not allow in names.\nNote: Left out " +
                           at("DEL\\x7F") +
-                          ": a character DOS does not allow in names!\nError: Left out " +
+                          ": a character DOS does not allow in names.\nNote: Left out " +
                           at("X\\x0ADirectory C:\\DOS\\x0A") +
-                          ": a character DOS does not allow in names!\n"));
+                          ": a character DOS does not allow in names.\n" + passedsummary(3)));
     EXPECT_EQ(r.status, 1);
     writefile(at("velgarin.txt"), r.out + r.err);
     run({"cd", "ALLPATHS"});
@@ -230,7 +238,9 @@ TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
         make(c.tree);
         std::string err;
         for (const auto &[path, why] : c.left)
-            err += "Error: Left out " + at(path) + ": " + why + "!\n";
+            err += "Note: Left out " + at(path) + ": " + why + ".\n";
+        if (!c.left.empty())
+            err += passedsummary(c.left.size());
         const Result r = list();
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(sortedlines(r.err), sortedlines(err));
@@ -264,9 +274,10 @@ TEST_F(Velglist, NamesAnEmulatorShortens)
         const Result r = list();
         EXPECT_EQ(r.out,
                   c.shortened ? "Directory C:\\\r\n" : "Directory C:\\\r\nDirectory C:\\ABC~1\r\n");
-        EXPECT_EQ(r.err, c.shortened ? "Error: Left out " + at("ABC~1") +
-                                           ": a name DOSBox may give to another entry!\n"
-                                     : "");
+        EXPECT_EQ(r.err, c.shortened
+                             ? "Note: Left out " + at("ABC~1") +
+                                   ": a name DOSBox may give to another entry.\n" + passedsummary(1)
+                             : "");
         ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
     // A link is shown too, by a name the emulator makes up for it.
@@ -275,8 +286,8 @@ TEST_F(Velglist, NamesAnEmulatorShortens)
     const Result r = list();
     EXPECT_EQ(r.out, "Directory C:\\\r\n");
     EXPECT_EQ(r.err, "Error: Left out " + at("Long Link") + ": a symbolic link, not followed!\n" +
-                         "Error: Left out " + at("ABC~1") +
-                         ": a name DOSBox may give to another entry!\n");
+                         "Note: Left out " + at("ABC~1") +
+                         ": a name DOSBox may give to another entry.\n" + passedsummary(1));
 }
 
 TEST_F(Velglist, FollowsNoSymbolicLink)
@@ -367,6 +378,7 @@ TEST_F(Velglist, HelpVersionAndStrayWords)
         r = run({word}, options);
         EXPECT_EQ(r.out.rfind("Usage: velglist [FOLDER] [PATTERN] > velgarin.txt\n", 0), 0u)
             << word << r.out;
+        EXPECT_LE(widestline(r.out), 79u) << word << r.out;
         EXPECT_EQ(r.status, 0) << word;
     }
     r = run({"--version"}, options);

@@ -113,6 +113,7 @@ const char hostusage[] =
     "For every record \"Directory PATH\" of the listing \\VELGARIN.TXT, writes a line\n"
     "of the WORDs to \\VELGARIN.BAT and echoes it: each WORD upper-cased, its first\n"
     "ALLPATHS replaced by PATH, pairs of backslashes made one.\n"
+    "VELGARIN has no options: the first WORD is the command that every line runs.\n"
     "Both files are in the root of the current drive. Then run VELGARIN.BAT there.\n"
     "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (see the messages);\n"
     "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
@@ -322,7 +323,8 @@ const char hostlistusage[] =
     "From FOLDER (\\GAMES, D:\\GAMES) on; with PATTERN (*.BAK) only directories\n"
     "holding files that match it, and those files.\n"
     "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
-    "messages); 2 the root cannot be read or a word is refused.\n";
+    "messages); 2 the root cannot be read, the listing cannot be written, a word\n"
+    "is refused, or it cannot run here (a CPU before the 386, too little memory).\n";
 
 bool FolderReader::open(const char *hostpath, const char *&reason)
 {

@@ -51,6 +51,9 @@ constexpr std::size_t maxmessage = 256;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";
+// What the warnings add in DOS, which hands the program its command line as typed.
+constexpr char joinedhint[] = "If a backslash was meant, type it: ALLPATHS\\*.BAK\n";
+constexpr char expandedhint[] = "";
 
 // velglist: the disk transfer area as find first and find next fill it: DOS's own state of the
 // search, then the entry found.

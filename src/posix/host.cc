@@ -38,13 +38,16 @@ bool hoststart()
 
 const char hostusage[] =
     "Usage: velgarin WORD...\n"
-    "For every record \"Directory PATH\" of the listing \\velgarin.txt, writes one line of\n"
-    "the WORDs to \\velgarin.bat and echoes it: each WORD upper-cased, its first ALLPATHS\n"
-    "replaced by PATH, pairs of backslashes made one. Then run \\velgarin.bat.\n"
-    "The drive root is the folder VELGARIN_ROOT names, or the working directory.\n"
-    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream says\n"
-    "why); 254 a file cannot be opened. 2 is success: velgarin ...; [ $? -eq 2 ]\n"
-    "Example: velgarin del 'ALLPATHS\\*.BAK'\n"
+    "For every record \"Directory PATH\" of the listing velgarin.txt in the drive root\n"
+    "folder, writes a line of the WORDs to velgarin.bat there and echoes it: each\n"
+    "WORD upper-cased, its first ALLPATHS replaced by PATH, each \\\\ made one \\.\n"
+    "velgarin has no options: the first WORD is the command that every line runs.\n"
+    "The drive root folder is the one VELGARIN_ROOT names, or the working directory.\n"
+    "Then run the batch file in DOS from the drive's root: \\VELGARIN.BAT\n"
+    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream\n"
+    "says why); 254 a file cannot be opened. Test for 2: velgarin ...; [ $? -eq 2 ]\n"
+    "Quote the template, or the shell takes its backslashes and expands * and ?:\n"
+    "  velgarin del 'ALLPATHS\\*.BAK'\n"
     "More in the manual page: man velgarin\n";
 
 const char *hostlistingcommand()
@@ -514,13 +517,15 @@ const char *hostdriveroot(char letter)
 
 const char hostlistusage[] =
     "Usage: velglist [FOLDER] [PATTERN] > velgarin.txt\n"
-    "Writes on standard output the listing velgarin reads, as a verbose disk check prints\n"
-    "it, of the folder that stands for drive C: (the folder VELGARIN_ROOT names, or the\n"
-    "working directory). Only folders DOS shows by their host names are listed: valid 8.3\n"
-    "names, upper-cased; the others are left out with their contents, each with a message.\n"
-    "From FOLDER (\\GAMES) on; with PATTERN (*.BAK) only folders with files that match it.\n"
-    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot be read\n"
-    "or a word is refused.\n"
+    "Writes on standard output the listing velgarin reads, as a verbose disk check\n"
+    "prints it, of the folder that stands for drive C: (the folder VELGARIN_ROOT\n"
+    "names, or the working directory). Only folders DOS shows by their host names\n"
+    "are listed: 8.3 names, upper-cased; any other is left out with all in it, and\n"
+    "a note says which and why.\n"
+    "From FOLDER (\\GAMES) on; with PATTERN (*.BAK) only folders with files that\n"
+    "match it, and those files.\n"
+    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot\n"
+    "be read, the listing cannot be written, or a word is refused.\n"
     "More in the manual page: man velglist\n";
 
 // Each folder below the root is opened by its name in the folder above, held open since: a folder

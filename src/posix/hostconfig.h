@@ -34,6 +34,14 @@ constexpr std::size_t maxmessage = maxhostpath + 256;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
+// What the warnings add on this host, where the shell splits the command line: an unquoted
+// backslash is taken away, and an unquoted * or ? is replaced by the names it matches.
+constexpr char joinedhint[] =
+    "The shell takes away a backslash left unquoted: quote the template, as in\n"
+    "velgarin del 'ALLPATHS\\*.BAK'.\n";
+constexpr char expandedhint[] =
+    "The shell may have expanded a * or ? into names: quote the template, as in\n"
+    "velgarin del 'ALLPATHS\\*.BAK'.\n";
 
 // velglist: the folder being read, and the folders on its path from the drive root, held open
 // with the length of each one's host path: each folder is opened by its name in the one above.
