@@ -68,6 +68,7 @@ class Walk {
     bool list();
     void enter(const Entry *begin, const Entry *end);
     void record();
+    bool ontheway(const char *name, const char *why);
     void leaveout(const char *name, const char *why);
     void passover(const char *name, const char *why);
     void write(const char *text);
@@ -92,18 +93,25 @@ class Walk {
     const char *pattern = nullptr;
 };
 
+// Whether the walk is still on its way to the start folder, where nothing is listed: then only
+// what keeps it from that folder counts, and is kept for the end.
+bool Walk::ontheway(const char *name, const char *why)
+{
+    if (!*towards)
+        return false;
+    if (!*name)
+        shortread = why;
+    else if (dosnameorder(name, next) == 0)
+        refusal = why;
+    return true;
+}
+
 // Reports what is left out of the listing: the entry `name` of the folder being listed, or, with
 // an empty name, that folder's contents.
 void Walk::leaveout(const char *name, const char *why)
 {
-    // On the way to the start folder only what keeps the walk from it counts.
-    if (*towards) {
-        if (!*name)
-            shortread = why;
-        else if (dosnameorder(name, next) == 0)
-            refusal = why;
+    if (ontheway(name, why))
         return;
-    }
     flush();
     const char joint[2] = {*name ? hostseparator : '\0', '\0'};
     complain(Message() << "Error: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "
@@ -115,6 +123,8 @@ void Walk::leaveout(const char *name, const char *why)
 // not a fault, and one the user can act on.
 void Walk::passover(const char *name, const char *why)
 {
+    if (ontheway(name, why))
+        return;
     flush();
     const char joint[2] = {hostseparator, '\0'};
     complain(Message() << "Note: Left out " << Escaped{host.text} << joint << Escaped{name} << ": "

@@ -408,7 +408,9 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
                                  "      C:\\GAMES\\DOOM\\B.BAK\r\n"
                                  "Directory C:\\GAMES\\KEEN\\OLD\r\n"
                                  "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
-    const std::string mydocs = "Error: Left out " + at("My Docs") + ": a space in the name!\n";
+    const std::string mydocs = "Note: Left out " + at("My Docs") +
+                               ": a space in the name.\nNote: Folders left out for their names: 1; "
+                               "in DOSBox VELGLIST.COM lists them.\n";
     const struct {
         std::vector<std::string> words;
         std::string out, err;
