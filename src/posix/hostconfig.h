@@ -18,7 +18,7 @@ constexpr std::size_t readalign = 64;
 // others, so that the kernel's copy of a block and the scan of the one before it take two cores.
 // A listing of fewer bytes than readaheadfrom is read as it is scanned: for it, the thread's start
 // would cost more than it saves.
-constexpr std::size_t readslots = 4;
+constexpr std::size_t readslots = 8;
 constexpr long long readaheadfrom = 1024 * 1024;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;

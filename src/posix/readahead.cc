@@ -33,8 +33,11 @@ void ReadAhead::readall()
 {
     pthread_mutex_lock(&lock);
     while (!ended) {
-        while (!stopping && filled >= taken + count - 1)
+        while (!stopping && filled >= taken + count - 1) {
+            waiting = true;
             pthread_cond_wait(&changed, &lock);
+            waiting = false;
+        }
         if (stopping)
             break;
         const unsigned long long block = filled;
@@ -56,7 +59,10 @@ long ReadAhead::next()
 {
     pthread_mutex_lock(&lock);
     const unsigned long long block = taken++;
-    pthread_cond_broadcast(&changed);
+    // Each wake-up of the thread is a call of the kernel's, and in a virtual machine one of the
+    // host's too: it is woken once half the blocks are free, to read them one after another.
+    if (waiting && taken + count - 1 - filled >= count / 2)
+        pthread_cond_broadcast(&changed);
     while (filled <= block && !ended)
         pthread_cond_wait(&changed, &lock);
     // Past the end the file has nothing more.

@@ -37,6 +37,7 @@ class ReadAhead {
     unsigned long long filled = 0, taken = 0;
     bool ended = false;    // the thread's last read found the end or an error
     bool stopping = false; // the caller wants no more blocks
+    bool waiting = false;  // the thread waits for a block to be free
     bool started = false;
 };
 
