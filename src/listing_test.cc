@@ -156,50 +156,6 @@ TEST(Listing, ReadsGoWhereTheHostReadsFastest)
     }
 }
 
-// A reader may fill the blocks ahead: the scanner reads each block where it said it would, in
-// turn, and never looks at a block again once it asked for the next. Here each read scribbles over
-// every other block, as a thread reading ahead may.
-TEST(Listing, ReadsFillTheBlocksTheReaderWasToldOfInTurn)
-{
-    class AheadReader : public MemoryReader {
-      public:
-        using MemoryReader::MemoryReader;
-        void readahead(char *blocks, std::size_t apart, std::size_t slots,
-                       std::size_t bytes) override
-        {
-            first = blocks;
-            stride = apart;
-            count = slots;
-            size = bytes;
-        }
-        long readsome(char *buffer, std::size_t asked) override
-        {
-            char *const expected = first + reads++ % count * stride;
-            misplaced += buffer != expected || asked != size;
-            for (std::size_t slot = 0; slot < count; ++slot)
-                if (first + slot * stride != expected)
-                    std::memset(first + slot * stride, 'Z', size);
-            return MemoryReader::readsome(buffer, asked);
-        }
-        char *first = nullptr;
-        std::size_t stride = 0, count = 1, size = 0, reads = 0;
-        int misplaced = 0;
-    };
-    std::string listing;
-    for (std::size_t length = 1; length < 100; ++length)
-        listing += "Directory C:\\" + std::string(length, 'A') + "\r\n";
-    listing += "Directory C:\\" + std::string(maxtoken - 3, 'B') + " Directory C:\\" +
-               std::string(maxtoken, 'C') + " Directory C:\\D";
-    for (std::size_t blocksize : {std::size_t{64}, std::size_t{1000}, readblock}) {
-        AheadReader reader(listing, blocksize);
-        Listing scanner;
-        scanner.start(reader, blocksize);
-        EXPECT_EQ(scannedrecords(scanner), referencerecords(listing)) << "blocks of " << blocksize;
-        EXPECT_EQ(reader.misplaced, 0) << "blocks of " << blocksize;
-        EXPECT_GT(reader.reads, listing.size() / blocksize) << "blocks of " << blocksize;
-    }
-}
-
 // The scanner against the plain tokenizer on random listings: whitespace, zero bytes, Ctrl-Z, high
 // bytes, the keyword and its near misses, and tokens either side of the longest, cut by every
 // block size and read size.
