@@ -28,9 +28,7 @@ class SourceFile : public Reader {
     // spelling of its name is found.
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
-    // A host may read a long listing ahead of the scan.
-    void readahead(char *first, std::size_t stride, std::size_t count, std::size_t size) override;
-    bool close();
+    bool close() { return closehandle(handle); }
     // After a failed open: the host's path of the file and why it failed, and whether it is
     // because there is no such file.
     const char *hostpath() const { return name; }

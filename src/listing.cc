@@ -31,9 +31,6 @@ void Listing::start(Reader &reader, std::size_t size)
     have = chunkbegin = chunkend = pos = 0;
     expectpath = skipping = atend = readerror = overlong = broken = false;
     pathbegin = length = 0;
-    // The first read goes to the first window.
-    slot = readslots - 1;
-    source->readahead(windows[0] + blockoffset, windowsize, readslots, blocksize);
 }
 
 // Looks for the keyword, then for its path, in the whole tokens at hand; once they are used up,
@@ -69,7 +66,7 @@ Found Listing::next()
 bool Listing::findpath()
 {
     // Locals, not members, in the loops: the compiler need not store them at every byte.
-    const char *base = windows[slot], *end = base + chunkend, *p = base + pos;
+    const char *base = window, *end = base + chunkend, *p = base + pos;
     while (p < end && isspace(*p))
         ++p;
     pos = static_cast<std::size_t>(p - base);
@@ -112,7 +109,7 @@ bool Listing::findkeyword()
 {
     // The keyword's last letter is rare in listings of upper-case names: finding it with memchr
     // skips most of the listing at memory speed.
-    const char *base = windows[slot];
+    const char *base = window;
     while (chunkend - pos >= keywordlength) {
         const void *last = std::memchr(base + pos + keywordlength - 1, keyword[keywordlength - 1],
                                        chunkend - pos - (keywordlength - 1));
@@ -146,21 +143,19 @@ bool Listing::findkeyword()
     return false;
 }
 
-// Moves the unfinished token to the next window, right before its block, and reads that block.
-// Returns false once the input has ended and everything held was scanned.
+// Moves the unfinished token to the front of the window, as far in as puts the next block at a
+// multiple of readalign, and reads that block behind it. Returns false once the input has ended
+// and everything held was scanned.
 bool Listing::refill()
 {
     if (atend)
         return false;
+    const std::size_t tail = have - chunkend;
+    const std::size_t front = (readalign - tail % readalign) % readalign;
+    std::memmove(window + front, window + chunkend, tail);
+    have = front + tail;
+    pos = chunkbegin = chunkend = front;
     for (;;) {
-        const std::size_t tail = have - chunkend;
-        const char *before = windows[slot] + chunkend;
-        slot = (slot + 1) % readslots;
-        char *window = windows[slot];
-        // With one window the token moves within it, towards its start.
-        std::memmove(window + blockoffset - tail, before, tail);
-        have = blockoffset;
-        pos = chunkbegin = chunkend = blockoffset - tail;
         char *block = window + have;
         long got = source->readsome(block, blocksize);
         if (got < 0) {
@@ -173,13 +168,14 @@ bool Listing::refill()
             got = static_cast<const char *>(z) - block;
             atend = true;
         }
+        const std::size_t from = have;
         have += static_cast<std::size_t>(got);
         if (skipping) {
-            std::size_t white = blockoffset;
+            std::size_t white = from;
             while (white < have && !isspace(window[white]))
                 ++white;
             if (white == have) {
-                have = chunkend = pos = chunkbegin = blockoffset;
+                have = 0;
                 if (!atend)
                     continue;
             } else {

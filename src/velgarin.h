@@ -97,13 +97,6 @@ class Reader {
   public:
     // Reads up to `size` bytes; returns how many, 0 at the end of the input, -1 on a read error.
     virtual long readsome(char *buffer, std::size_t size) = 0;
-    // Tells where the reads to come go: readsome() fills the `count` blocks of `size` bytes that
-    // begin `stride` bytes apart from `first`, one after another and round again, and once the
-    // next block is asked for, the one before it is the reader's. A reader may fill them ahead.
-    virtual void readahead(char * /*first*/, std::size_t /*stride*/, std::size_t /*count*/,
-                           std::size_t /*size*/)
-    {
-    }
 
   protected:
     ~Reader() = default;
@@ -122,8 +115,8 @@ enum class Found {
 // cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; zero bytes at a token's start
 // are skipped, only its part before the next zero byte counts, and a token longer than maxtoken is
 // never the keyword. Reads in blocks of
-// `blocksize` bytes (at most readblock) into readslots windows in turn, each with room for the
-// unfinished token before its block, whatever the size of the listing.
+// `blocksize` bytes (at most readblock) and holds one block and one unfinished token, whatever
+// the size of the listing.
 class Listing {
   public:
     // Starts reading `source` from its beginning.
@@ -132,7 +125,7 @@ class Listing {
     Found next();
     // For Found::path: the path's characters, valid until the next call, and their number (at most
     // maxtoken). The pathslack bytes that follow the path can be read too.
-    const char *path() const { return windows[slot] + pathbegin; }
+    const char *path() const { return window + pathbegin; }
     std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
 
@@ -141,19 +134,15 @@ class Listing {
     bool findpath();
     bool refill();
 
-    // Each window: room for an unfinished token carried over from the block before (at most
-    // maxtoken bytes, or it would be overlong), the block, at an address the host reads to fastest
-    // (readalign), and the slack after it.
-    static constexpr std::size_t blockoffset = (maxtoken + readalign - 1) / readalign * readalign;
-    static constexpr std::size_t windowsize =
-        (blockoffset + readblock + pathslack + readalign - 1) / readalign * readalign;
-    alignas(readalign) char windows[readslots][windowsize];
-    std::size_t slot = 0; // the window being scanned
+    // An unfinished token carried over from the last block (at most maxtoken bytes, or it would be
+    // overlong), one new block, and the slack after it; before the token, what puts the block at
+    // an address the host reads to fastest (readalign).
+    alignas(readalign) char window[readalign - 1 + maxtoken + readblock + pathslack];
     Reader *source = nullptr;
     std::size_t blocksize = readblock;
-    std::size_t have = 0;       // bytes held in the window
+    std::size_t have = 0;       // bytes held in window
     std::size_t chunkbegin = 0; // a token may start here without whitespace before it
-    std::size_t chunkend = 0;   // [chunkbegin, chunkend) holds whole tokens only
+    std::size_t chunkend = 0;   // window[chunkbegin, chunkend) holds whole tokens only
     std::size_t pos = 0;        // where scanning goes on
     bool expectpath = false;    // a keyword was found, its path not yet
     bool skipping = false;      // inside an overlong token that did not fit the window

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "driveroot.h"
-#include "hostconfig.h"
 
 namespace {
 
@@ -327,65 +326,6 @@ TEST_F(Program, FailuresOfTheListingAreReported)
         EXPECT_EQ(r.out, withoutcr(c.bat)) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
         EXPECT_EQ(r.status, 1) << c.name;
-    }
-}
-
-TEST_F(Program, AListingReadAheadOfItsScanEndsWhereItsReadsEnd)
-{
-    // Long enough to be read ahead, with records across many of its blocks' boundaries.
-    std::string listing, lines;
-    // Where each record's path begins in the listing, and its line in the batch file.
-    std::vector<std::size_t> paths, starts;
-    for (int i = 0; listing.size() < 3 * readaheadfrom; ++i) {
-        std::string path = "C:\\D" + std::to_string(i);
-        for (int depth = 0; depth < i % 25; ++depth)
-            path += "\\X";
-        listing += "Directory ";
-        paths.push_back(listing.size());
-        starts.push_back(lines.size());
-        listing += path + "\r\n      " + path + "\\FILE.TXT\r\n";
-        lines += "CD " + path + " \r\n";
-    }
-    const std::string readerror = "Error: Cannot read source \\velgarin.txt!\n";
-    // The record cut: one well past the first blocks read, its path cut after 3 bytes.
-    const std::size_t cut = paths.size() * 2 / 3, cutat = paths[cut] + 3;
-    static_assert(3 * readaheadfrom > 4 * readslots * readblock, "past the first blocks");
-    const std::string before = lines.substr(0, starts[cut]);
-    const std::string recordcut = "Error: Record " + std::to_string(cut + 1) + " has no path!\n";
-    struct Case {
-        const char *name;
-        std::string listing;
-        std::vector<std::string> faults;
-        std::string bat, err;
-        int status;
-    } cases[] = {
-        {"whole", listing, {}, lines, "", 2},
-        {"a read error inside a path",
-         listing,
-         {"VELGARIN_FAULT_READ=" + std::to_string(cutat)},
-         before,
-         recordcut + readerror,
-         1},
-        {"a read error right before a path",
-         listing,
-         {"VELGARIN_FAULT_READ=" + std::to_string(paths[cut])},
-         before,
-         recordcut + readerror,
-         1},
-        {"Ctrl-Z before a record",
-         listing.substr(0, paths[cut] - 10) + "\x1A" + listing,
-         {},
-         before,
-         "",
-         2},
-    };
-    for (const Case &c : cases) {
-        writefile(at("velgarin.txt"), c.listing);
-        const Result r = run({"cd", "ALLPATHS"}, {Stdout::file, -1, Root::variable, c.faults});
-        EXPECT_TRUE(batch() == c.bat) << c.name;
-        EXPECT_TRUE(r.out == withoutcr(c.bat)) << c.name;
-        EXPECT_EQ(r.err, c.err) << c.name;
-        EXPECT_EQ(r.status, c.status) << c.name;
     }
 }
 

@@ -158,14 +158,6 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     return r.carry ? -1 : static_cast<long>(r.ax);
 }
 
-// DOS runs one thing at a time: each block is read when it is asked for.
-void SourceFile::readahead(char *, std::size_t, std::size_t, std::size_t) {}
-
-bool SourceFile::close()
-{
-    return closehandle(handle);
-}
-
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
     faulty = path;

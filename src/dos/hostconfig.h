@@ -24,8 +24,6 @@ constexpr std::size_t maxcommand = 254;
 constexpr std::size_t readblock = 8 * 1024;
 // A block may be read to any address.
 constexpr std::size_t readalign = 1;
-// One window for the listing: DOS runs one thing at a time, and reads as it is asked.
-constexpr std::size_t readslots = 1;
 // 16-bit code has no vector registers: byte tests are subtractions and bit operations, or single
 // bytes looked up where a sixteen-byte look costs more than it saves; short copies are calls of
 // one function, which made in each caller's code would cost the segment 1.6 KB.

@@ -16,7 +16,6 @@
 #include "dosname.h"
 #include "host.h"
 #include "message.h"
-#include "readahead.h"
 #include "writeback.h"
 
 // Whether standard output was closed when the program started: a listing written to the stand-in
@@ -280,31 +279,13 @@ bool SourceFile::open(const char *dospath)
     return false;
 }
 
-// The listing's reads, on a thread of their own for a listing long enough to pay for it.
-static ReadAhead ahead;
-
-void SourceFile::readahead(char *first, std::size_t stride, std::size_t count, std::size_t size)
-{
-    struct stat st;
-    if (count > 1 && fstat(handle, &st) == 0 && st.st_size >= readaheadfrom)
-        ahead.start(handle, first, stride, count, size);
-}
-
 long SourceFile::readsome(char *buffer, std::size_t size)
 {
-    if (ahead.running())
-        return ahead.next();
     for (;;) {
         const ssize_t got = ::read(handle, buffer, size);
         if (got >= 0 || errno != EINTR)
             return got;
     }
-}
-
-bool SourceFile::close()
-{
-    ahead.stop();
-    return closehandle(handle);
 }
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)

@@ -14,12 +14,6 @@ constexpr std::size_t readblock = 64 * 1024;
 // Each block is read to an address of a multiple of this: the kernel's copy of a read to an
 // address 1 to 31 bytes past the start of a page measured four times as slow here.
 constexpr std::size_t readalign = 64;
-// The listing's windows, one scanned while a thread of its own reads the next blocks into the
-// others, so that the kernel's copy of a block and the scan of the one before it take two cores.
-// A listing of fewer bytes than readaheadfrom is read as it is scanned: for it, the thread's start
-// would cost more than it saves.
-constexpr std::size_t readslots = 8;
-constexpr long long readaheadfrom = 1024 * 1024;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
 // The console's line ends are line feeds, the batch file's CR LF: the echo is a copy of its own.
