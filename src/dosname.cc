@@ -25,26 +25,26 @@ static constexpr std::array<unsigned char, 256> namebytes = [] {
 static constexpr const char *devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                           "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
-// The letters a device's name begins with, and those it goes on with, in either case: most names
-// begin otherwise.
-static constexpr std::array<bool, 256> deviceletters(std::size_t at)
-{
-    std::array<bool, 256> table{};
+// The letters a device's name begins with (1) and those it goes on with (2), in either case, in
+// one table: most names begin otherwise.
+static constexpr std::array<unsigned char, 256> deviceletters = [] {
+    std::array<unsigned char, 256> table{};
     for (const char *device : devices)
-        table[static_cast<unsigned char>(device[at])] =
-            table[static_cast<unsigned char>(device[at] - 'A' + 'a')] = true;
+        for (std::size_t at : {0, 1}) {
+            const unsigned char letter = static_cast<unsigned char>(device[at]);
+            table[letter] |= static_cast<unsigned char>(1 << at);
+            table[letter - 'A' + 'a'] |= static_cast<unsigned char>(1 << at);
+        }
     return table;
-}
-static constexpr std::array<bool, 256> devicestarts = deviceletters(0),
-                                       deviceseconds = deviceletters(1);
+}();
 
 // Whether the base name of `length` characters (the part before any dot) names one of DOS's
 // devices, which DOS finds in place of a file or directory of that name, whatever its extension.
 static bool devicename(const char *name, std::size_t length)
 {
     // A device's name has three characters at least.
-    if (!devicestarts[static_cast<unsigned char>(name[0])] ||
-        !deviceseconds[static_cast<unsigned char>(name[1])])
+    if (!(deviceletters[static_cast<unsigned char>(name[0])] & 1) ||
+        !(deviceletters[static_cast<unsigned char>(name[1])] & 2))
         return false;
     for (const char *device : devices) {
         std::size_t i = 0;
