@@ -5,9 +5,9 @@
 // velgarin's does, and starts the batch file's write-back as velgarin does, once another
 // writebackstep bytes were written; then it replaces velgarin.bat as velgarin does: the lock on
 // the drive root's folder, the look at the old batch file and at a stale temporary file
-// (removed), the exclusive create, the mode, the flush to the disk, the look before the rename,
-// the rename. It scans nothing: the byte counts come from a run of velgarin on the same listing.
-// Usage: floor BATCHBYTES CONSOLEBYTES
+// (removed), the exclusive create, the mode, the flush to the disk and the close, the look before
+// the rename, the rename and the folder's flush. It scans nothing: the byte counts come from a run
+// of velgarin on the same listing. Usage: floor BATCHBYTES CONSOLEBYTES
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +172,7 @@ int main(int argc, char **argv)
 
     if (fchmod(out, keep) != 0 || fsync(out) != 0)
         fail("cannot flush", temporary);
+    closeorfail(out, temporary);
     if (lstat(temporary, &named) != 0)
         fail("cannot look at", temporary);
     if (named.st_ino != made.st_ino || named.st_dev != made.st_dev) {
@@ -180,7 +181,9 @@ int main(int argc, char **argv)
     }
     if (rename(temporary, name) != 0)
         fail("cannot rename", temporary);
-    closeorfail(out, temporary);
+    // The rename on the disk, as velgarin puts it there.
+    if (fsync(lock) != 0)
+        fail("cannot flush", root);
     closeorfail(lock, root);
     closeorfail(in, source);
     return 0;

@@ -364,5 +364,5 @@ printf '  %-58s %8s %8s\n' "$size MB dense listing, host" "${against[dense]}" "<
 printf '  %-58s %8s %8s\n' "sample listing, host, no batch file before the run" "${against[sample]}" "<= 1.2"
 printf '  %-58s %8s %8s\n' "1.5 MB listing, host, no batch file before the run" "${against[onehalf]}" "-"
 if [ -n "${against[dos]:-}" ]; then
-  printf '  %-58s %8s %8s\n' "$dosmb MB listing, velgarin.com, 3000 cycles, echo to NUL" "${against[dos]}" "<= 10"
+  printf '  %-58s %8s %8s\n' "$dosmb MB listing, velgarin.com, 3000 cycles, echo to NUL" "${against[dos]}" "<= 5"
 fi

@@ -25,12 +25,16 @@ static constexpr std::array<unsigned char, 256> namebytes = [] {
 static constexpr const char *devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                           "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
-// The letters a device's name begins with, in either case: most names begin otherwise.
-static constexpr std::array<bool, 256> devicestarts = [] {
-    std::array<bool, 256> table{};
+// The letters a device's name begins with (1) and those it goes on with (2), in either case, in
+// one table: most names begin otherwise.
+static constexpr std::array<unsigned char, 256> deviceletters = [] {
+    std::array<unsigned char, 256> table{};
     for (const char *device : devices)
-        table[static_cast<unsigned char>(device[0])] =
-            table[static_cast<unsigned char>(device[0] - 'A' + 'a')] = true;
+        for (std::size_t at : {0, 1}) {
+            const unsigned char letter = static_cast<unsigned char>(device[at]);
+            table[letter] |= static_cast<unsigned char>(1 << at);
+            table[letter - 'A' + 'a'] |= static_cast<unsigned char>(1 << at);
+        }
     return table;
 }();
 
@@ -38,7 +42,9 @@ static constexpr std::array<bool, 256> devicestarts = [] {
 // devices, which DOS finds in place of a file or directory of that name, whatever its extension.
 static bool devicename(const char *name, std::size_t length)
 {
-    if (!devicestarts[static_cast<unsigned char>(name[0])])
+    // A device's name has three characters at least.
+    if (!(deviceletters[static_cast<unsigned char>(name[0])] & 1) ||
+        !(deviceletters[static_cast<unsigned char>(name[1])] & 2))
         return false;
     for (const char *device : devices) {
         std::size_t i = 0;
@@ -111,6 +117,17 @@ const char *whynotdosfolders(const char *path, std::size_t length, const char *&
     for (const char *name = path, *end = path + length; name != end;) {
         if (*name == '\\')
             return twobackslashes;
+        // Most folders' names are of name characters only, eight at most, and no device's: one
+        // look at each byte finds them so. Any other name gets the whole check.
+        const char *c = name;
+        while (c != end && namebytes[static_cast<unsigned char>(*c)] == namecharacter)
+            ++c;
+        const std::size_t base = static_cast<std::size_t>(c - name);
+        if ((c == end || *c == '\\') && base <= 8 &&
+            !((base == 3 || base == 4 || base == 6) && devicename(name, base))) {
+            name = c == end ? end : c + 1;
+            continue;
+        }
         const char *stop;
         // Bytes from 0x80 up are letters of the code page the disk was written in.
         if (const char *why = checkname(name, end, true, true, stop)) {

@@ -30,7 +30,8 @@ static std::size_t widenlinefeeds(char *text, std::size_t size)
 }
 
 // The console, and the lines on their way to the batch file (CR LF line ends, as a DOS text file
-// has) and to the console (the host's line ends). The console is only a copy.
+// has) and to the console (the host's line ends). The console is only a copy: where its line ends
+// are the batch file's, the echo is the batch file's own bytes, written from its buffer.
 class Lines {
   public:
     void start(DestinationFile &file, bool linefeeds)
@@ -46,7 +47,8 @@ class Lines {
     void commit(std::size_t size)
     {
         char *line = batch + batchused;
-        echo(line, size);
+        if constexpr (!echoisbatch)
+            echo(line, size);
         if (widen)
             size = widenlinefeeds(line, size);
         line[size] = '\r';
@@ -60,16 +62,27 @@ class Lines {
     // one.
     bool flushbatch()
     {
+        if constexpr (echoisbatch)
+            flushconsole();
         if (!failed && batchused > 0 && !destination->write(batch, batchused)) {
             failed = true;
             complain(Message() << "Error: Cannot write destination \\velgarin.bat!\n");
         }
         batchused = 0;
+        if constexpr (echoisbatch)
+            echoedused = 0;
         return !failed;
     }
 
     void flushconsole()
     {
+        if constexpr (echoisbatch) {
+            // The lines since the last flush of either, as they stand in the batch file.
+            if (!consolebroken && !outputwrite(batch + echoedused, batchused - echoedused))
+                consolebroken = true;
+            echoedused = batchused;
+            return;
+        }
         console.write(echoed, echoedused);
         echoedused = 0;
     }
@@ -105,11 +118,13 @@ class Lines {
 
     Console console;
     DestinationFile *destination = nullptr;
-    bool widen = false;  // the lines may hold line feeds
-    bool failed = false; // the batch file lost text
+    bool widen = false;         // the lines may hold line feeds
+    bool failed = false;        // the batch file lost text
+    bool consolebroken = false; // the echo from the batch file's buffer failed: no more of it
+    // Where the echo is the batch file's bytes, echoedused is how much of batch was echoed.
     std::size_t batchused = 0, echoedused = 0;
     char batch[flushsize + maxline + 2];
-    char echoed[flushsize];
+    char echoed[echoisbatch ? 1 : flushsize];
 };
 
 // The run's state and buffers: one run a process, and too big for the stack of some hosts.

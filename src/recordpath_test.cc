@@ -120,9 +120,10 @@ TEST(RecordPath, EachByteThatMattersAtEachPositionOfEachLength)
     // Each put into a path of C:\ and folders of eight letters. A pair of backslashes takes two
     // positions; some of the bytes matter to no rule, and some lie next to those that do.
     const std::vector<std::string> bytes = {
-        "<",  ">", "|", "\"", "%",    "\x01", "\x1b", "\x1f", "\x7f", "\\\\",
-        "\\", " ", "=", "~",  "\x80", "\xff", "a",    ":",    ".",    ",",
-        ";",  "+", "*", "?",  "[",    "/",    "..",   ".\\",  "CON",  "NUL.",
+        "<",   ">",    "|",      "\"",     "%",    "\x01", "\x1b", "\x1f", "\x7f", "\\\\",
+        "\\",  " ",    "=",      "~",      "\x80", "\xff", "a",    ":",    ".",    ",",
+        ";",   "+",    "*",      "?",      "[",    "/",    "..",   ".\\",  "CON",  "NUL.",
+        "aux", "Com4", "LPT3.X", "CLOCK$", "COM5", "LPT0", "CLO",  "PRNT", "cl",
     };
     // What the listing leaves after a path (whitespace, a zero byte, the next block's bytes),
     // and bytes that would matter inside it.

@@ -1,6 +1,6 @@
 // What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
 // stack share one 64 KB segment (budget.sh prints its use: of 65520 bytes velgarin.com takes some
-// 16 KB of code and data, 35 KB of buffers and 6 KB of stack, and leaves 7 KB); the help word; and
+// 18 KB of code and data, 32 KB of buffers and 6 KB of stack, and leaves 8 KB); the help word; and
 // for velglist how DOS names and joins paths and what it keeps of a search.
 #ifndef VELGARIN_HOSTCONFIG_H
 #define VELGARIN_HOSTCONFIG_H
@@ -28,13 +28,16 @@ constexpr std::size_t readalign = 1;
 // bytes looked up where a sixteen-byte look costs more than it saves; short copies are calls of
 // one function, which made in each caller's code would cost the segment 1.6 KB.
 constexpr bool vectorregisters = false;
-// Each output is written once this much has gathered. Each byte of it costs the segment two (the
-// batch file's buffer and the echo's): 8 KB saved nothing measurable for 12 KB.
+// The batch file, and the echo with it, is written once this much has gathered: 8 KB saved nothing
+// measurable for 6 KB more of the segment.
 constexpr std::size_t flushsize = 2 * 1024;
-// The console and the error stream are written through a block of this size, where each line
-// feed becomes CR LF: a message, even one of line feeds only, is one write, and a flush of the
-// echo one or two. 2 KB instead of 512 bytes saved 2% of the run, 4 KB nothing more.
-constexpr std::size_t consoleblock = 2 * 1024;
+// The console's line ends are CR LF, as the batch file's: the echo is the batch file's bytes,
+// written from its buffer, and needs no buffer and no copy of its own.
+constexpr bool echoisbatch = true;
+// The error stream and the console's messages are written through a block of this size, where
+// each line feed becomes CR LF: a message, even one of line feeds only, is one write (twice
+// maxmessage).
+constexpr std::size_t consoleblock = 512;
 // A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
 // generates at most 999 characters and a space, and the rest of the tail adds its characters,
 // a space each and a CR for each line feed: so no line of a tail's command can be longer than

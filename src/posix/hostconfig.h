@@ -16,6 +16,8 @@ constexpr std::size_t readblock = 64 * 1024;
 constexpr std::size_t readalign = 64;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
+// The console's line ends are line feeds, the batch file's CR LF: the echo is a copy of its own.
+constexpr bool echoisbatch = false;
 // Once this much more of the batch file was written, its write-back to the disk is started, so
 // that the flush before the rename finds less left to do.
 constexpr std::size_t writebackstep = 4 * 1024 * 1024;
