@@ -1,4 +1,4 @@
-#include "host.h"
+#include "hoststart.h"
 #include "makebatch.h"
 
 int main(int argc, char **argv)

@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "bytes.h"
-#include "host.h"
+#include "console.h"
+#include "drivefiles.h"
+#include "hoststart.h"
 #include "makebatch.h"
 #include "message.h"
 #include "recordpath.h"

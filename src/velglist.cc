@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console.h"
 #include "dosname.h"
 #include "dospattern.h"
-#include "host.h"
+#include "foldersearch.h"
+#include "hoststart.h"
 #include "message.h"
 #include "velgarin.h"
 #include "velglist.h"

@@ -1,4 +1,4 @@
-#include "host.h"
+#include "hoststart.h"
 #include "velglist.h"
 
 int main(int argc, char **argv)

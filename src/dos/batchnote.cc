@@ -1,8 +1,10 @@
 // VELGARIN.COM's word after a run in the drive's root. The shells look in the current folder
 // before the PATH, and there a VELGARIN.BAT comes before a VELGARIN.COM on the PATH: typed as
 // VELGARIN, the name now runs the batch file, and only VELGARIN.COM the program.
+#include "console.h"
 #include "dos.h"
-#include "host.h"
+#include "foldersearch.h"
+#include "velgarin.h"
 
 namespace {
 

@@ -58,6 +58,10 @@ constexpr char helpword[] = "/?";
 constexpr char joinedhint[] = "If a backslash was meant, type it: ALLPATHS\\*.BAK\n";
 constexpr char expandedhint[] = "";
 
+// DOS runs one program at a time: nobody else can put another file under the batch file's
+// temporary name, and the file needs no state of the host's own.
+struct DestinationState {};
+
 // velglist: the disk transfer area as find first and find next fill it: DOS's own state of the
 // search, then the entry found.
 struct TransferArea {

@@ -1,7 +1,7 @@
 // What a C++ start-up does before main, for VELGARIN.COM and VELGLIST.COM: the zero-filled data,
 // the constructors of static objects, and the words of the command line.
+#include "console.h"
 #include "dos.h"
-#include "host.h"
 #include "hostconfig.h"
 #include "message.h"
 #include "words.h"

@@ -45,6 +45,12 @@ constexpr char expandedhint[] =
     "The shell may have expanded a * or ? into names: quote the template, as in\n"
     "velgarin del 'ALLPATHS\\*.BAK'.\n";
 
+// The batch file being written, as the host tells it apart from any other put under its name: its
+// device and inode.
+struct DestinationState {
+    unsigned long long identity[2];
+};
+
 // velglist: the folder being read, and the folders on its path from the drive root, held open
 // with the length of each one's host path: each folder is opened by its name in the one above.
 // A DOS path of 64 characters passes through at most 33 folders, the root included.

@@ -1,19 +1,12 @@
-// What stands in for the DOS services: the drive root, the files, the console and the error
-// stream. One implementation per host (posix/host.cc, dos/host.cc).
-#ifndef VELGARIN_HOST_H
-#define VELGARIN_HOST_H
+// The files in the drive root: the listing read, and the batch file written beside the old one
+// and put in its place. One implementation per host (posix/drivefiles.cc, dos/drivefiles.cc).
+#ifndef VELGARIN_DRIVEFILES_H
+#define VELGARIN_DRIVEFILES_H
 
 #include <cstddef>
 
+#include "hostconfig.h"
 #include "velgarin.h"
-
-// Makes the process safe to run: the standard streams exist (so no file of ours takes their
-// place) and neither a console whose reader went away nor a file-size limit ends the process.
-// False when that cannot be done: then nothing may be opened.
-bool hoststart();
-
-// What a sole helpword prints: how the program is used on this host.
-extern const char hostusage[];
 
 // The files are closed by close(), or by the end of the process. Host paths are at most
 // maxhostpath bytes long, the terminator included.
@@ -41,9 +34,6 @@ class SourceFile : public Reader {
     const char *why = "";
     bool absent = false;
 };
-
-// How a user of this host makes the listing, as a command to type.
-const char *hostlistingcommand();
 
 // The batch file, named like SourceFile's. The new file is written beside the old one under a
 // name of its own and takes the old one's place when it is closed, so that the file of that name
@@ -81,61 +71,10 @@ class DestinationFile {
     const char *why = "";
     bool failed = false;    // a write failed: the old file stays
     unsigned long keep = 0; // what the new file takes over from the old one: its mode or attributes
-    unsigned long long identity[2] = {0, 0}; // the file written, as the host tells it apart
     // Bytes written: all of them where a host may report more written than it keeps, those since
     // the write-back was last started where a host starts it while the run goes on.
     unsigned long written = 0;
-};
-
-// Standard output. The console is only a copy: once a write fails, nothing more is written.
-class Console {
-  public:
-    void write(const char *data, std::size_t size);
-
-  private:
-    bool broken = false;
-};
-
-// Writes a message to the error stream.
-void errorwrite(const char *data, std::size_t size);
-
-// Writes all of `data` to standard output as it is, line ends included; false on an error.
-bool outputwrite(const char *data, std::size_t size);
-
-// The drive for velglist: its letter, and the host path of its root folder, to which the host
-// paths of the folders below are joined with hostseparator.
-char hostdriveletter();
-const char *hostroot();
-// The host path of the root of the drive `letter` (upper case), joined to as hostroot() is;
-// nullptr where the host shows no such drive.
-const char *hostdriveroot(char letter);
-
-// What a sole helpword prints for velglist.
-extern const char hostlistusage[];
-
-// The entries of one folder, in the host's order. Only one folder is read at a time.
-class FolderReader {
-  public:
-    enum class Kind {
-        file,
-        folder,
-        linkedfolder, // a symbolic link to a folder
-        other,        // anything else: a device, a pipe, a link to a file, a volume label
-    };
-
-    // Starts on the folder `hostpath`: the drive root, or a folder in the folder started on last
-    // or in one on its path, each joined to the one above with hostseparator. A host may open it
-    // by its name in the folder above, never following a link in its place. False, with the
-    // reason, when it cannot be read.
-    bool open(const char *hostpath, const char *&reason);
-    // The next entry, "." and ".." included; false at the end, and then `reason` says why the
-    // reading stopped short, or is nullptr when every entry was read. `name` stays valid until
-    // the next call.
-    bool next(const char *&name, Kind &kind, const char *&reason);
-    void close();
-
-  private:
-    FolderSearch state; // the host's own state of the search (hostconfig.h)
+    DestinationState state{}; // the host's own state of the file (hostconfig.h)
 };
 
 #endif

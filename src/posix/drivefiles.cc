@@ -1,9 +1,8 @@
-// The DOS services on a POSIX host. The drive root is the folder named by VELGARIN_ROOT, or the
-// working directory; names in it match regardless of case, as on a DOS drive.
+// The files of the drive root on a POSIX host. The drive root is the folder named by
+// VELGARIN_ROOT, or the working directory; names in it match regardless of case, as on a DOS
+// drive.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -13,55 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console.h"
 #include "dosname.h"
-#include "host.h"
+#include "drivefiles.h"
+#include "foldersearch.h"
+#include "handles.h"
 #include "message.h"
 #include "writeback.h"
-
-// Whether standard output was closed when the program started: a listing written to the stand-in
-// would be lost.
-static bool outputclosed = false;
-
-bool hoststart()
-{
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            outputclosed = outputclosed || fd == STDOUT_FILENO;
-            if (::open("/dev/null", O_RDWR) != fd) // takes the lowest free number, which is fd
-                return false;
-        }
-    // The console is only a copy; a file-size limit is a full disk, reported as one.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    return true;
-}
-
-const char hostusage[] =
-    "Usage: velgarin WORD...\n"
-    "For every record \"Directory PATH\" of the listing velgarin.txt in the drive root\n"
-    "folder, writes a line of the WORDs to velgarin.bat there and echoes it: each\n"
-    "WORD upper-cased, its first ALLPATHS replaced by PATH, each \\\\ made one \\.\n"
-    "velgarin has no options: the first WORD is the command that every line runs.\n"
-    "The drive root folder is the one VELGARIN_ROOT names, or the working directory.\n"
-    "Then run the batch file in DOS from the drive's root: \\VELGARIN.BAT\n"
-    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream\n"
-    "says why); 254 a file cannot be opened. Test for 2: velgarin ...; [ $? -eq 2 ]\n"
-    "Quote the template, or the shell takes its backslashes and expands * and ?:\n"
-    "  velgarin del 'ALLPATHS\\*.BAK'\n"
-    "More in the manual page: man velgarin\n";
-
-const char *hostlistingcommand()
-{
-    const char *root = std::getenv("VELGARIN_ROOT");
-    return root && *root ? "velglist > \"$VELGARIN_ROOT/velgarin.txt\""
-                         : "velglist > velgarin.txt, run in the drive's folder";
-}
-
-const char *hostroot()
-{
-    const char *root = std::getenv("VELGARIN_ROOT");
-    return root && *root ? root : ".";
-}
 
 bool closehandle(int &handle)
 {
@@ -70,26 +27,6 @@ bool closehandle(int &handle)
     const bool ok = ::close(handle) == 0;
     handle = -1;
     return ok;
-}
-
-// Why an open failed, in the words of the messages.
-static const char *openerror(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "no such file";
-    case EACCES:
-    case EPERM:
-        return "permission denied";
-    case EISDIR:
-        return "a folder";
-    case EROFS:
-        return "read-only file system";
-    case ENOTDIR:
-        return "not a folder";
-    default:
-        return std::strerror(error);
-    }
 }
 
 // The drive root's folder, opened once: every name of the run is looked up, opened, removed and
@@ -299,20 +236,6 @@ DestinationFile::Opened DestinationFile::fail(const char *path, const char *reas
     return Opened::failed;
 }
 
-static bool writeall(int handle, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(handle, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 static void warn(const Message &message)
 {
     errorwrite(message.data(), message.size());
@@ -395,8 +318,8 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
     if (handle < 0 || fstat(handle, &made) != 0)
         return fail(temporary,
                     errno == EEXIST ? "made again by someone else meanwhile" : openerror(errno));
-    identity[0] = made.st_dev;
-    identity[1] = made.st_ino;
+    state.identity[0] = made.st_dev;
+    state.identity[1] = made.st_ino;
     // Only this user's own file hands on its mode, and only its permission bits: another user's
     // world-writable file or a setuid bit would make a batch file anyone could change or run as
     // someone else.
@@ -438,7 +361,7 @@ static bool names(const char *path, const unsigned long long (&identity)[2])
 // someone else's.
 void DestinationFile::discard()
 {
-    if (names(temporary, identity))
+    if (names(temporary, state.identity))
         unlinkat(rootfolder, entryof(temporary), 0);
     closehandle(handle);
 }
@@ -471,7 +394,7 @@ bool DestinationFile::close()
     // Only the file written may take the batch file's name. Whoever could put another file under
     // the temporary name between this look and the rename could replace the batch file itself:
     // in a sticky folder nobody else can remove or rename this run's file.
-    if (!names(temporary, identity)) {
+    if (!names(temporary, state.identity)) {
         why = "no longer the file written; the batch file is left as it was";
         return false;
     }
@@ -487,121 +410,4 @@ bool DestinationFile::close()
                        << " is in place but may not be on the disk yet: " << std::strerror(errno)
                        << "!\n");
     return true;
-}
-
-void Console::write(const char *data, std::size_t size)
-{
-    if (!broken && !writeall(STDOUT_FILENO, data, size))
-        broken = true;
-}
-
-void errorwrite(const char *data, std::size_t size)
-{
-    writeall(STDERR_FILENO, data, size);
-}
-
-bool outputwrite(const char *data, std::size_t size)
-{
-    return !outputclosed && writeall(STDOUT_FILENO, data, size);
-}
-
-char hostdriveletter()
-{
-    return 'C';
-}
-
-const char *hostdriveroot(char letter)
-{
-    return letter == hostdriveletter() ? hostroot() : nullptr;
-}
-
-const char hostlistusage[] =
-    "Usage: velglist [FOLDER] [PATTERN] > velgarin.txt\n"
-    "Writes on standard output the listing velgarin reads, as a verbose disk check\n"
-    "prints it, of the folder that stands for drive C: (the folder VELGARIN_ROOT\n"
-    "names, or the working directory). Only folders DOS shows by their host names\n"
-    "are listed: 8.3 names, upper-cased; any other is left out with all in it, and\n"
-    "a note says which and why.\n"
-    "From FOLDER (\\GAMES) on; with PATTERN (*.BAK) only folders with files that\n"
-    "match it, and those files.\n"
-    "Exit status: 0 every folder is listed; 1 some were left out; 2 the root cannot\n"
-    "be read, the listing cannot be written, or a word is refused.\n"
-    "More in the manual page: man velglist\n";
-
-// Each folder below the root is opened by its name in the folder above, held open since: a folder
-// swapped for a link after its entry was read is not followed, and no path is resolved twice.
-bool FolderReader::open(const char *hostpath, const char *&reason)
-{
-    // The folder above is the held one whose path ends where this one's last name begins; those
-    // held below it are done with.
-    const char *name = std::strrchr(hostpath, hostseparator);
-    const std::size_t above = name ? static_cast<std::size_t>(name - hostpath) : 0;
-    while (state.depth > 0 && state.pathlength[state.depth - 1] > above)
-        if (::close(state.path[--state.depth]) != 0) {
-            reason = openerror(errno);
-            return false;
-        }
-    if (state.depth == maxfolderdepth) {
-        reason = "a path deeper than velglist can hold";
-        return false;
-    }
-    const int fd = state.depth == 0 ? ::open(hostpath, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                    : openat(state.path[state.depth - 1], name + 1,
-                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    // A link in the folder's place fails the open as not a folder (or as a link, ELOOP).
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st;
-        const bool linked =
-            state.depth > 0 && (error == ENOTDIR || error == ELOOP) &&
-            fstatat(state.path[state.depth - 1], name + 1, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(st.st_mode);
-        reason = linked ? "a symbolic link, not followed" : openerror(error);
-        return false;
-    }
-    // The entries are read through a handle of its own: the one held stays for the folders in it.
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    state.folder = own < 0 ? nullptr : fdopendir(own);
-    if (!state.folder) {
-        reason = openerror(errno);
-        const bool ownclosed = own < 0 || ::close(own) == 0;
-        if (::close(fd) != 0 || !ownclosed)
-            reason = openerror(errno);
-        return false;
-    }
-    state.path[state.depth] = fd;
-    state.pathlength[state.depth++] = std::strlen(hostpath);
-    return true;
-}
-
-// Links are looked at, never followed: a link to a folder is told apart so that it can be named.
-bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
-{
-    DIR *dir = state.folder;
-    errno = 0;
-    const dirent *entry = readdir(dir);
-    if (!entry) {
-        reason = errno ? openerror(errno) : nullptr;
-        return false;
-    }
-    name = entry->d_name;
-    unsigned char type = entry->d_type;
-    struct stat st;
-    if (type == DT_UNKNOWN && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        type = S_ISDIR(st.st_mode)   ? DT_DIR
-               : S_ISREG(st.st_mode) ? DT_REG
-               : S_ISLNK(st.st_mode) ? DT_LNK
-                                     : DT_UNKNOWN;
-    if (type == DT_LNK)
-        kind = fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? Kind::linkedfolder
-                                                                             : Kind::other;
-    else
-        kind = type == DT_DIR ? Kind::folder : type == DT_REG ? Kind::file : Kind::other;
-    return true;
-}
-
-void FolderReader::close()
-{
-    closedir(state.folder);
-    state.folder = nullptr;
 }

@@ -1,0 +1,33 @@
+// What the DOS services share.
+#include "handles.h"
+#include "dos.h"
+#include "int21.h"
+
+const char *openerror(unsigned error)
+{
+    switch (error) {
+    case filenotfound:
+        return "no such file";
+    case pathnotfound:
+        return "no such path";
+    case toomanyopenfiles:
+        return "too many open files";
+    case accessdenied:
+        return "access denied";
+    default:
+        return "refused by DOS";
+    }
+}
+
+bool writehandle(unsigned handle, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const std::size_t piece = size < 0x8000 ? size : 0x8000;
+        const Registers r = call(writefile, handle, static_cast<unsigned>(piece), address(data));
+        if (r.carry || r.ax != piece)
+            return false;
+        data += piece;
+        size -= piece;
+    }
+    return true;
+}
