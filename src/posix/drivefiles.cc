@@ -241,6 +241,126 @@ static void warn(const Message &message)
     errorwrite(message.data(), message.size());
 }
 
+// Takes the lock on the drive root's folder for the run, which writes the batch file `batchpath`:
+// busy while someone else holds it; failed, with the path and the reason, where the lock cannot
+// be taken for any other cause than a file system that keeps none.
+static DestinationFile::Opened lockroot(const char *batchpath, const char *&path,
+                                        const char *&reason)
+{
+    // Whoever may read the folder may take its lock: the lock keeps out another run, and anyone
+    // else who holds it.
+    if (flock(rootfolder, LOCK_EX | LOCK_NB) == 0)
+        return DestinationFile::Opened::ok;
+    if (errno == EWOULDBLOCK) {
+        path = batchpath;
+        reason = "another process holds the lock on the drive root's folder";
+        return DestinationFile::Opened::busy;
+    }
+    // A network file system may keep no locks on a folder (NFS gives EBADF): the run goes on.
+    if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP) {
+        path = hostroot();
+        reason = openerror(errno);
+        return DestinationFile::Opened::failed;
+    }
+    warn(Message() << "Warning: Cannot lock " << Escaped{hostroot()}
+                   << ": its file system keeps no lock; a second run at the same time is not "
+                      "kept out!\n");
+    return DestinationFile::Opened::ok;
+}
+
+// Whether the old batch file `name` may be replaced: `old` and `hasold` say what it is and whether
+// there is one; the reason where it may not, with the path at fault.
+static const char *checkold(const char *name, struct stat &old, bool &hasold, const char *&path)
+{
+    // The old file is looked at, never opened: a link in its place is replaced, not followed.
+    path = name;
+    const char *batchname = entryof(name);
+    hasold = fstatat(rootfolder, batchname, &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!hasold && errno != ENOENT)
+        return openerror(errno);
+    if (hasold && S_ISDIR(old.st_mode))
+        return "a folder";
+    if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
+        return "read-only";
+    // A file this user may not write is not replaced by a user who may replace files in the
+    // folder: DOS would not open it for writing.
+    if (hasold && S_ISREG(old.st_mode) && faccessat(rootfolder, batchname, W_OK, AT_EACCESS) != 0)
+        return openerror(errno);
+    // In a sticky folder only its owner, the file's and root may rename over a file: found only
+    // at the rename, the whole run would be lost.
+    struct stat folder;
+    if (fstat(rootfolder, &folder) != 0) {
+        path = hostroot();
+        return openerror(errno);
+    }
+    const uid_t user = geteuid();
+    if (hasold && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
+        folder.st_uid != user)
+        return "another user's file in a sticky folder";
+    return nullptr;
+}
+
+// Removes every entry of the drive root that `spellings` found for the temporary name
+// `temporarypath` and leaves in `temporary` the host path of the name as given; the reason where
+// that cannot be done, with the path at fault.
+static const char *cleartemporary(const char *temporarypath, const Spellings &spellings,
+                                  char (&temporary)[maxhostpath], const char *&path)
+{
+    // Nothing found under the temporary name is ours: a stopped run's file, a link, another
+    // user's file still held open. It goes, and the file is made anew, owned by whoever runs and
+    // open to nobody else until it is whole. A spelling of it in other letter cases is what a
+    // stopped run of the DOS build in an emulator leaves, and goes too, with a word.
+    path = temporary;
+    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
+    for (std::size_t i = 0; i < spellings.held(); ++i) {
+        const char *spelt = spellings.spelt[i];
+        if (!inroot(spelt, temporary)) {
+            path = hostroot();
+            return pathtoolong;
+        }
+        struct stat stale;
+        if (fstatat(rootfolder, spelt, &stale, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(stale.st_mode))
+            return "a folder";
+        if (unlinkat(rootfolder, spelt, 0) != 0)
+            return errno == EACCES || errno == EPERM ? "cannot be removed: permission denied"
+                                                     : openerror(errno);
+        if (std::strcmp(spelt, temporaryname) != 0)
+            warn(Message() << "Warning: Removed " << Escaped{temporary} << ", which DOS knows as "
+                           << temporarypath << "!\n");
+    }
+    if (spellings.count > spellings.held() || !inroot(temporaryname, temporary))
+        return "more spellings than can be removed";
+    return nullptr;
+}
+
+// Makes the file `temporary` anew, open to this user only, and tells its identity; the reason
+// where it cannot be made. `handle` is the file's, or -1.
+static const char *create(const char *temporary, int &handle, unsigned long long (&identity)[2])
+{
+    handle = openat(rootfolder, entryof(temporary),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat made;
+    if (handle < 0 || fstat(handle, &made) != 0)
+        return errno == EEXIST ? "made again by someone else meanwhile" : openerror(errno);
+    identity[0] = made.st_dev;
+    identity[1] = made.st_ino;
+    return nullptr;
+}
+
+// The mode the new batch file takes: only this user's own file hands on its mode, and only its
+// permission bits: another user's world-writable file or a setuid bit would make a batch file
+// anyone could change or run as someone else.
+static unsigned long takenmode(const struct stat &old, bool hasold)
+{
+    if (hasold && S_ISREG(old.st_mode) && old.st_uid == geteuid())
+        return old.st_mode & 0777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 // The lock is held on the drive root's folder, which no run creates or removes: a lock on the
 // temporary file itself would go with the file whenever anyone removed it.
 DestinationFile::Opened DestinationFile::open(const char *dospath, const char *temporarypath)
@@ -252,84 +372,18 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
     if (const char *failure = findhostpath(temporarypath, temporaryspellings, temporary);
         failure && temporaryspellings.count <= 1)
         return fail(temporary, failure);
-    // Whoever may read the folder may take its lock: the lock keeps out another run, and anyone
-    // else who holds it.
-    if (flock(rootfolder, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            fail(name, "another process holds the lock on the drive root's folder");
-            return Opened::busy;
-        }
-        // A network file system may keep no locks on a folder (NFS gives EBADF): the run goes on.
-        if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP)
-            return fail(hostroot(), openerror(errno));
-        warn(Message() << "Warning: Cannot lock " << Escaped{hostroot()}
-                       << ": its file system keeps no lock; a second run at the same time is not "
-                          "kept out!\n");
+    const char *path = name, *failure = nullptr;
+    if (const Opened locked = lockroot(name, path, failure); locked != Opened::ok) {
+        fail(path, failure);
+        return locked;
     }
-    // The old file is looked at, never opened: a link in its place is replaced, not followed.
-    struct stat old, folder;
-    const char *batchname = entryof(name);
-    const bool hasold = fstatat(rootfolder, batchname, &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!hasold && errno != ENOENT)
-        return fail(name, openerror(errno));
-    if (hasold && S_ISDIR(old.st_mode))
-        return fail(name, "a folder");
-    if (hasold && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
-        return fail(name, "read-only");
-    // A file this user may not write is not replaced by a user who may replace files in the
-    // folder: DOS would not open it for writing.
-    if (hasold && S_ISREG(old.st_mode) && faccessat(rootfolder, batchname, W_OK, AT_EACCESS) != 0)
-        return fail(name, openerror(errno));
-    // In a sticky folder only its owner, the file's and root may rename over a file: found only
-    // at the rename, the whole run would be lost.
-    if (fstat(rootfolder, &folder) != 0)
-        return fail(hostroot(), openerror(errno));
-    const uid_t user = geteuid();
-    if (hasold && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
-        folder.st_uid != user)
-        return fail(name, "another user's file in a sticky folder");
-    // Nothing found under the temporary name is ours: a stopped run's file, a link, another
-    // user's file still held open. It goes, and the file is made anew, owned by whoever runs and
-    // open to nobody else until it is whole. A spelling of it in other letter cases is what a
-    // stopped run of the DOS build in an emulator leaves, and goes too, with a word.
-    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
-    for (std::size_t i = 0; i < temporaryspellings.held(); ++i) {
-        const char *spelt = temporaryspellings.spelt[i];
-        if (!inroot(spelt, temporary))
-            return fail(hostroot(), pathtoolong);
-        struct stat stale;
-        if (fstatat(rootfolder, spelt, &stale, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(stale.st_mode))
-            return fail(temporary, "a folder");
-        if (unlinkat(rootfolder, spelt, 0) != 0)
-            return fail(temporary, errno == EACCES || errno == EPERM
-                                       ? "cannot be removed: permission denied"
-                                       : openerror(errno));
-        if (std::strcmp(spelt, temporaryname) != 0)
-            warn(Message() << "Warning: Removed " << Escaped{temporary} << ", which DOS knows as "
-                           << temporarypath << "!\n");
-    }
-    if (temporaryspellings.count > temporaryspellings.held() || !inroot(temporaryname, temporary))
-        return fail(temporary, "more spellings than can be removed");
-    handle = openat(rootfolder, temporaryname, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0600);
-    struct stat made;
-    if (handle < 0 || fstat(handle, &made) != 0)
-        return fail(temporary,
-                    errno == EEXIST ? "made again by someone else meanwhile" : openerror(errno));
-    state.identity[0] = made.st_dev;
-    state.identity[1] = made.st_ino;
-    // Only this user's own file hands on its mode, and only its permission bits: another user's
-    // world-writable file or a setuid bit would make a batch file anyone could change or run as
-    // someone else.
-    if (hasold && S_ISREG(old.st_mode) && old.st_uid == user) {
-        keep = old.st_mode & 0777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        keep = 0666 & ~mask;
-    }
+    struct stat old {};
+    bool hasold = false;
+    if ((failure = checkold(name, old, hasold, path)) ||
+        (failure = cleartemporary(temporarypath, temporaryspellings, temporary, path)) ||
+        (failure = create(temporary, handle, state.identity)))
+        return fail(path, failure);
+    keep = takenmode(old, hasold);
     failed = false;
     written = 0;
     return Opened::ok;
