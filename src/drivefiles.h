@@ -58,7 +58,7 @@ class DestinationFile {
     bool close();
     // After a failed open or close: the host's path of the file at fault and why, or an empty
     // reason where a failed write was the cause.
-    const char *hostpath() const { return faulty; }
+    const char *hostpath() const { return pathatfault; }
     const char *reason() const { return why; }
 
   private:
@@ -67,10 +67,11 @@ class DestinationFile {
 
     int handle = -1;
     char name[maxhostpath] = "", temporary[maxhostpath] = "";
-    const char *faulty = "";
+    const char *pathatfault = "";
     const char *why = "";
-    bool failed = false;    // a write failed: the old file stays
-    unsigned long keep = 0; // what the new file takes over from the old one: its mode or attributes
+    bool failed = false; // a write failed: the old file stays
+    // What the new file takes over from the old one: its mode or attributes.
+    unsigned long inherited = 0;
     // Bytes written: all of them where a host may report more written than it keeps, those since
     // the write-back was last started where a host starts it while the run goes on.
     unsigned long written = 0;

@@ -77,7 +77,7 @@ long SourceFile::readsome(char *buffer, std::size_t size)
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
-    faulty = path;
+    pathatfault = path;
     why = reason;
     closehandle(handle);
     return Opened::failed;
@@ -120,7 +120,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         if (!closehandle(opened))
             return fail(name, "cannot be closed");
     }
-    keep = old >= 0 ? static_cast<unsigned>(old) : 0;
+    inherited = old >= 0 ? static_cast<unsigned>(old) : 0;
     const long stale = attributes(temporary, error);
     if (stale >= 0 && (stale & folder))
         return fail(temporary, "a folder");
@@ -165,7 +165,7 @@ bool DestinationFile::close()
 {
     if (handle < 0)
         return true;
-    faulty = temporary;
+    pathatfault = temporary;
     why = "";
     if (!failed && !kepteverything(static_cast<unsigned>(handle), written))
         failed = true;
@@ -184,7 +184,7 @@ bool DestinationFile::close()
         why = "cannot be renamed; the new batch file has this name";
         return false;
     }
-    if (keep & ~archive)
-        call({fileattributes, setattributes}, 0, keep, address(name));
+    if (inherited & ~archive)
+        call({fileattributes, setattributes}, 0, inherited, address(name));
     return true;
 }

@@ -1,10 +1,10 @@
 // What a C++ start-up does before main, for VELGARIN.COM and VELGLIST.COM: the zero-filled data,
 // the constructors of static objects, and the words of the command line.
+#include "commandline.h"
 #include "console.h"
 #include "dos.h"
 #include "hostconfig.h"
 #include "message.h"
-#include "words.h"
 
 // The most words of the longest whole command line.
 constexpr int linewords = (maxcommand + 1) / 2;
@@ -22,17 +22,18 @@ char *dosargv[linewords + 1];
 
 namespace {
 
-enum class Whole { none, toolong, found };
+// What the environment held of the whole command line: no CMDLINE, one too long, or the line.
+enum class Cmdline { absent, toolong, found };
 
 // Copies the value of the environment's CMDLINE to `line`, which holds maxcommand characters and
 // a terminator. The environment, in a segment of its own, is NAME=VALUE strings, each ended by a
 // zero, and an empty one after the last.
-Whole wholeline(char (&line)[maxcommand + 1], std::size_t &length)
+Cmdline copycmdline(char (&line)[maxcommand + 1], std::size_t &length)
 {
     static const char name[] = "CMDLINE=";
     const unsigned segment = pspword(environmentat);
     if (segment == 0)
-        return Whole::none;
+        return Cmdline::absent;
     for (unsigned at = 0; at < environmentsize && farbyte(segment, at) != 0;) {
         std::size_t matched = 0;
         while (name[matched] && at < environmentsize &&
@@ -45,17 +46,17 @@ Whole wholeline(char (&line)[maxcommand + 1], std::size_t &length)
                 const char c = static_cast<char>(farbyte(segment, at));
                 line[length] = c;
                 if (c == '\0')
-                    return Whole::found;
+                    return Cmdline::found;
                 if (length == maxcommand)
-                    return Whole::toolong;
+                    return Cmdline::toolong;
             }
-            return Whole::none;
+            return Cmdline::absent;
         }
         while (at < environmentsize && farbyte(segment, at) != 0)
             ++at;
         ++at;
     }
-    return Whole::none;
+    return Cmdline::absent;
 }
 
 // Nothing is done with a command that may not be the one typed.
@@ -70,18 +71,18 @@ char tailtext[maxtail + 1];
 
 // The words of a command tail of `length` characters that may have been cut: those of the whole
 // line where the shell gave it and it can stand for the tail, else -1.
-int cutwords(const char *tail, std::size_t length)
+int cmdlinewords(const char *tail, std::size_t length)
 {
     static char line[maxcommand + 1];
     static char linetext[maxcommand + 1];
     std::size_t linelength = 0;
-    const Whole whole = wholeline(line, linelength);
-    if (whole == Whole::toolong)
+    const Cmdline cmdline = copycmdline(line, linelength);
+    if (cmdline == Cmdline::toolong)
         return refuse(Message() << "Error: The command is longer than " << maxcommand
                                 << " characters: shorten it!\n");
-    const int found = whole == Whole::found ? wholewords(line, linelength, linetext, dosargv,
-                                                         linewords, dosname, tail, length)
-                                            : -1;
+    const int found = cmdline == Cmdline::found ? wholewords(line, linelength, linetext, dosargv,
+                                                             linewords, dosname, tail, length)
+                                                : -1;
     if (found < 0)
         return refuse(Message() << "Error: The command may be cut at " << maxtail
                                 << " characters: shorten it!\n");
@@ -121,7 +122,7 @@ int dosinit()
     int count;
     if (length < maxtail && !parentcut(tail, length))
         count = 1 + splitwords(tail, length, tailtext, dosargv + 1, maxwords);
-    else if ((count = cutwords(tail, length)) < 0)
+    else if ((count = cmdlinewords(tail, length)) < 0)
         return -1;
     dosargv[0] = dosname;
     dosargv[count] = nullptr;

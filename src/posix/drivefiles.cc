@@ -230,7 +230,7 @@ long SourceFile::readsome(char *buffer, std::size_t size)
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
-    faulty = path;
+    pathatfault = path;
     why = reason;
     closehandle(handle);
     return Opened::failed;
@@ -352,7 +352,7 @@ static const char *create(const char *temporary, int &handle, unsigned long long
 // The mode the new batch file takes: only this user's own file hands on its mode, and only its
 // permission bits: another user's world-writable file or a setuid bit would make a batch file
 // anyone could change or run as someone else.
-static unsigned long takenmode(const struct stat &old, bool hasold)
+static unsigned long inheritedmode(const struct stat &old, bool hasold)
 {
     if (hasold && S_ISREG(old.st_mode) && old.st_uid == geteuid())
         return old.st_mode & 0777;
@@ -383,7 +383,7 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         (failure = cleartemporary(temporarypath, temporaryspellings, temporary, path)) ||
         (failure = create(temporary, handle, state.identity)))
         return fail(path, failure);
-    keep = takenmode(old, hasold);
+    inherited = inheritedmode(old, hasold);
     failed = false;
     written = 0;
     return Opened::ok;
@@ -431,7 +431,7 @@ bool DestinationFile::close()
 {
     if (handle < 0)
         return true;
-    faulty = temporary;
+    pathatfault = temporary;
     why = "";
     if (failed) {
         discard();
@@ -439,8 +439,8 @@ bool DestinationFile::close()
     }
     // On the disk and closed before it has the name: a power cut leaves the old file or the whole
     // new one, and an error of the close is a failed write, found while the old file stays.
-    if ((fchmod(handle, static_cast<mode_t>(keep)) != 0 && !nomodes(errno)) || fsync(handle) != 0 ||
-        !closehandle(handle)) {
+    if ((fchmod(handle, static_cast<mode_t>(inherited)) != 0 && !nomodes(errno)) ||
+        fsync(handle) != 0 || !closehandle(handle)) {
         why = std::strerror(errno);
         discard();
         return false;

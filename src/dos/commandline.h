@@ -1,6 +1,6 @@
 // The command line as a DOS program's start-up splits it.
-#ifndef VELGARIN_WORDS_H
-#define VELGARIN_WORDS_H
+#ifndef VELGARIN_COMMANDLINE_H
+#define VELGARIN_COMMANDLINE_H
 
 #include <cstddef>
 

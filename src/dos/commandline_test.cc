@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/words.h"
+#include "dos/commandline.h"
 
 namespace {
 
-TEST(Words, SplitTheCommandTailAsADosStartUpDoes)
+TEST(CommandLine, SplitTheCommandTailAsADosStartUpDoes)
 {
     const struct {
         std::string tail;
@@ -42,7 +42,7 @@ TEST(Words, SplitTheCommandTailAsADosStartUpDoes)
     }
 }
 
-TEST(Words, KeepToTheMostAsked)
+TEST(CommandLine, KeepToTheMostAsked)
 {
     char text[32];
     char *words[2];
@@ -53,7 +53,7 @@ TEST(Words, KeepToTheMostAsked)
 // The text of the words never needs more than the characters and a terminator: on random tails
 // of the characters that matter, a buffer of exactly that size (which AddressSanitizer guards)
 // holds all the words, each one ended inside it.
-TEST(Words, TextFitsTheTailAndATerminator)
+TEST(CommandLine, TextFitsTheTailAndATerminator)
 {
     std::mt19937 random(20261222);
     const char pieces[] = {'a', ' ', '\t', '"', '\\'};
@@ -74,7 +74,7 @@ TEST(Words, TextFitsTheTailAndATerminator)
 // A whole line from CMDLINE stands for a command tail that DOS may have cut only when its first
 // word names the program and the text after that word begins with the tail, character for
 // character.
-TEST(Words, TheWholeLineStandsForTheTailItContinues)
+TEST(CommandLine, TheWholeLineStandsForTheTailItContinues)
 {
     const struct {
         std::string tail, whole;
