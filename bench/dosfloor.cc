@@ -6,7 +6,7 @@
 // VELGARIN.COM on the same listing, LINES its number of lines: the filler lines are of their mean
 // length, so that the console scrolls about as often.
 // Usage: DOSFLOOR LISTINGBYTES BATCHBYTES CONSOLEBYTES LINES
-#include "dos.h"
+#include "doscalls.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void say(const char *text)
     unsigned length = 0;
     while (text[length])
         ++length;
-    call({writefile}, standarderror, length, address(text));
+    doswrite(standarderror, text, length);
 }
 
 // Ends the run with ERRORLEVEL 1 and a message "Error: WHAT PATH!".
@@ -35,9 +35,7 @@ void say(const char *text)
     say(what);
     say(path);
     say("!\r\n");
-    call({exitprogram, 1});
-    for (;;)
-        ;
+    dosexit(1);
 }
 
 Size number(const char *text)
@@ -53,22 +51,10 @@ Size number(const char *text)
     return n;
 }
 
-// The attributes of a file, or -1 when there is none.
-long attributes(const char *path)
-{
-    const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));
-    return r.carry ? -1 : static_cast<long>(r.cx);
-}
-
 // Deletes a file, read-only or not, as VELGARIN.COM does.
-void removefile(const char *path)
+void remove(const char *path)
 {
-    const long found = attributes(path);
-    if (found < 0)
-        return;
-    if (found & readonly)
-        call({fileattributes, setattributes}, 0, 0, address(path));
-    if (call({deletefile}, 0, 0, address(path)).carry)
+    if (!removefile(path))
         stop("Cannot delete ", path);
 }
 
@@ -82,9 +68,9 @@ struct Output {
     {
         while (size > 0) {
             const Size now = size < piece ? size : piece;
-            const Registers r = call({writefile}, handle, static_cast<unsigned>(now),
-                                     address(filler + written % width));
-            if (r.carry || r.ax != now)
+            const Answer put =
+                doswrite(handle, filler + written % width, static_cast<unsigned>(now));
+            if (put.refused || put.value != now)
                 stop("Cannot write");
             written += now;
             size -= now;
@@ -115,25 +101,24 @@ int main(int argc, char **argv)
     static const char source[] = "\\VELGARIN.TXT";
     char *const paths[] = {sourcename, name, temporary};
     for (char *path : paths)
-        path[0] = static_cast<char>('A' + (call({getdrive}).ax & 0xFF));
-    const Registers opened = attributes(source) < 0
-                                 ? Registers{0, 0, 0, 0, 0, true}
-                                 : call({openfile, readaccess}, 0, 0, address(source));
-    if (opened.carry)
+        path[0] = static_cast<char>('A' + dosdrive());
+    const Answer opened =
+        dosattributes(source).refused ? Answer{0, true} : dosopen(source, readaccess);
+    if (opened.refused)
         stop("Cannot open ", sourcename);
-    const unsigned in = opened.ax;
-    const long old = attributes(name);
-    if (old >= 0) {
-        const Registers trial = call({openfile, writeaccess}, 0, 0, address(name));
-        if (trial.carry || call({closefile}, trial.ax).carry)
+    const unsigned in = opened.value;
+    const Answer old = dosattributes(name);
+    if (!old.refused) {
+        const Answer trial = dosopen(name, writeaccess);
+        if (trial.refused || !dosclose(trial.value))
             stop("Cannot write ", name);
     }
-    if (attributes(temporary) >= 0)
-        removefile(temporary);
-    const Registers made = call({createfile}, 0, 0, address(temporary));
-    if (made.carry)
+    if (!dosattributes(temporary).refused)
+        remove(temporary);
+    const Answer made = doscreate(temporary);
+    if (made.refused)
         stop("Cannot create ", temporary);
-    const unsigned out = made.ax;
+    const unsigned out = made.value;
 
     Output batch{
         out, batchbytes, blocks ? batchbytes / blocks : 0, blocks ? batchbytes % blocks : 0,
@@ -142,10 +127,10 @@ int main(int argc, char **argv)
         1, consolebytes, blocks ? consolebytes / blocks : 0, blocks ? consolebytes % blocks : 0,
         0, width};
     for (Size index = 0;; ++index) {
-        const Registers r = call({readfile}, in, block, address(readbuffer));
-        if (r.carry)
+        const Answer got = dosread(in, readbuffer, block);
+        if (got.refused)
             stop("Cannot read ", sourcename);
-        if (r.ax == 0)
+        if (got.value == 0)
             break;
         if (index < blocks) {
             batch.keeppace(index);
@@ -155,15 +140,15 @@ int main(int argc, char **argv)
     batch.finish();
     console.finish();
 
-    if (call({closefile}, out).carry)
+    if (!dosclose(out))
         stop("Cannot close ", temporary);
-    removefile(name);
-    if (call({renamefile}, 0, 0, address(temporary), address(name)).carry)
+    remove(name);
+    if (!dosrename(temporary, name))
         stop("Cannot rename ", temporary);
-    const unsigned keep = old >= 0 ? static_cast<unsigned>(old) : 0;
-    if (keep & ~archive)
-        call({fileattributes, setattributes}, 0, keep, address(name));
-    if (call({closefile}, in).carry)
+    const unsigned inherited = old.refused ? 0 : old.value;
+    if (inherited & ~archive)
+        dossetattributes(name, inherited);
+    if (!dosclose(in))
         stop("Cannot close ", sourcename);
     return 0;
 }

@@ -2,7 +2,7 @@
 // before the PATH, and there a VELGARIN.BAT comes before a VELGARIN.COM on the PATH: typed as
 // VELGARIN, the name now runs the batch file, and only VELGARIN.COM the program.
 #include "console.h"
-#include "dos.h"
+#include "doscalls.h"
 #include "foldersearch.h"
 #include "velgarin.h"
 
@@ -17,7 +17,7 @@ constexpr unsigned firstdoswithpath = 3;
 bool startedelsewhere(char drive)
 {
     const unsigned segment = pspword(environmentat);
-    if ((call(getversion).ax & 0xFF) < firstdoswithpath || segment == 0)
+    if (dosversion() < firstdoswithpath || segment == 0)
         return false;
     unsigned at = 0;
     while (at < environmentsize && farbyte(segment, at) != 0) {
@@ -45,9 +45,9 @@ bool startedelsewhere(char drive)
 extern "C" void dosafterrun()
 {
     char folder[64];
-    const Registers current = call(getcurrentfolder, 0, 0, 0, 0, address(folder));
-    const Registers batch = call({fileattributes, getattributes}, 0, 0, address("\\VELGARIN.BAT"));
-    if (current.carry || folder[0] != '\0' || batch.carry || !startedelsewhere(hostdriveletter()))
+    const bool current = doscurrentfolder(folder);
+    const Answer batch = dosattributes("\\VELGARIN.BAT");
+    if (!current || folder[0] != '\0' || batch.refused || !startedelsewhere(hostdriveletter()))
         return;
     static const char note[] =
         "Note: Here VELGARIN now runs \\VELGARIN.BAT; VELGARIN.COM runs the program.\n";

@@ -2,21 +2,12 @@
 // drive.
 #include <cstring>
 
-#include "dos.h"
+#include "doscalls.h"
 #include "drivefiles.h"
 #include "foldersearch.h"
 #include "handles.h"
-#include "int21.h"
 
 namespace {
-
-// The attributes of a file, or -1 when DOS knows no such file; `error` tells why.
-long attributes(const char *path, unsigned &error)
-{
-    const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));
-    error = r.ax;
-    return r.carry ? -1 : static_cast<long>(r.cx);
-}
 
 // The host path of a file in the root: the current drive, a colon and the path, upper-cased.
 bool findhostpath(const char *dospath, char (&path)[maxhostpath])
@@ -37,7 +28,7 @@ bool closehandle(int &handle)
 {
     if (handle < 0)
         return true;
-    const bool ok = !call(closefile, static_cast<unsigned>(handle)).carry;
+    const bool ok = dosclose(static_cast<unsigned>(handle));
     handle = -1;
     return ok;
 }
@@ -48,31 +39,29 @@ bool SourceFile::open(const char *dospath)
         why = "path too long";
         return false;
     }
-    unsigned error;
-    const long found = attributes(dospath, error);
-    if (found < 0) {
-        absent = error == filenotfound;
-        why = openerror(error);
+    const Answer found = dosattributes(dospath);
+    if (found.refused) {
+        absent = found.value == filenotfound;
+        why = openerror(found.value);
         return false;
     }
-    if (found & folder) {
+    if (found.value & folder) {
         why = "a folder";
         return false;
     }
-    const Registers r = call({openfile, readaccess}, 0, 0, address(dospath));
-    if (r.carry) {
-        why = openerror(r.ax);
+    const Answer opened = dosopen(dospath, readaccess);
+    if (opened.refused) {
+        why = openerror(opened.value);
         return false;
     }
-    handle = static_cast<int>(r.ax);
+    handle = static_cast<int>(opened.value);
     return true;
 }
 
 long SourceFile::readsome(char *buffer, std::size_t size)
 {
-    const Registers r =
-        call(readfile, static_cast<unsigned>(handle), static_cast<unsigned>(size), address(buffer));
-    return r.carry ? -1 : static_cast<long>(r.ax);
+    const Answer got = dosread(static_cast<unsigned>(handle), buffer, static_cast<unsigned>(size));
+    return got.refused ? -1 : static_cast<long>(got.value);
 }
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
@@ -83,18 +72,6 @@ DestinationFile::Opened DestinationFile::fail(const char *path, const char *reas
     return Opened::failed;
 }
 
-// Deletes a file, read-only or not; false when it is still there.
-bool removefile(const char *path)
-{
-    unsigned error;
-    const long found = attributes(path, error);
-    if (found < 0)
-        return error == filenotfound;
-    if (found & readonly)
-        call({fileattributes, setattributes}, 0, 0, address(path));
-    return !call(deletefile, 0, 0, address(path)).carry;
-}
-
 // DOS runs one program at a time, so no other run can be writing the file. Whatever a stopped run
 // left under the temporary name is deleted, never written over: a file created over an old one
 // may keep what DOS keeps of it (DOSBox's FAT driver keeps its attributes and loses its clusters).
@@ -102,34 +79,33 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
 {
     if (!findhostpath(dospath, name) || !findhostpath(temporarypath, temporary))
         return fail(dospath, "path too long");
-    unsigned error;
-    const long old = attributes(name, error);
-    if (old < 0 && error != filenotfound)
-        return fail(name, openerror(error));
-    if (old >= 0 && (old & folder))
+    const Answer old = dosattributes(name);
+    if (old.refused && old.value != filenotfound)
+        return fail(name, openerror(old.value));
+    if (!old.refused && (old.value & folder))
         return fail(name, "a folder");
-    if (old >= 0 && (old & readonly))
+    if (!old.refused && (old.value & readonly))
         return fail(name, "read-only");
     // A file DOS shows as writable may still refuse writing, as a host's read-only file does on
     // an emulator's folder drive: deleting it and renaming over it would need only the folder.
-    if (old >= 0) {
-        const Registers trial = call({openfile, writeaccess}, 0, 0, address(name));
-        if (trial.carry)
-            return fail(name, trial.ax == accessdenied ? "read-only" : openerror(trial.ax));
-        int opened = static_cast<int>(trial.ax);
+    if (!old.refused) {
+        const Answer trial = dosopen(name, writeaccess);
+        if (trial.refused)
+            return fail(name, trial.value == accessdenied ? "read-only" : openerror(trial.value));
+        int opened = static_cast<int>(trial.value);
         if (!closehandle(opened))
             return fail(name, "cannot be closed");
     }
-    inherited = old >= 0 ? static_cast<unsigned>(old) : 0;
-    const long stale = attributes(temporary, error);
-    if (stale >= 0 && (stale & folder))
+    inherited = old.refused ? 0 : old.value;
+    const Answer stale = dosattributes(temporary);
+    if (!stale.refused && (stale.value & folder))
         return fail(temporary, "a folder");
-    if (stale >= 0 && !removefile(temporary))
+    if (!stale.refused && !removefile(temporary))
         return fail(temporary, "cannot be removed");
-    const Registers r = call(createfile, 0, 0, address(temporary));
-    if (r.carry)
-        return fail(temporary, openerror(r.ax));
-    handle = static_cast<int>(r.ax);
+    const Answer made = doscreate(temporary);
+    if (made.refused)
+        return fail(temporary, openerror(made.value));
+    handle = static_cast<int>(made.value);
     failed = false;
     written = 0;
     return Opened::ok;
@@ -149,8 +125,8 @@ bool DestinationFile::write(const char *data, std::size_t size)
 // really ends.
 static bool kepteverything(unsigned handle, unsigned long written)
 {
-    const Registers r = call({seekfile, fromend}, handle);
-    return !r.carry && (static_cast<unsigned long>(r.dx) << 16 | r.ax) == written;
+    const Answer end = dosseekend(handle);
+    return !end.refused && end.value == written;
 }
 
 void DestinationFile::discard()
@@ -178,13 +154,12 @@ bool DestinationFile::close()
         discard();
         return false;
     }
-    const Registers r = call(renamefile, 0, 0, address(temporary), address(name));
-    if (r.carry) {
+    if (!dosrename(temporary, name)) {
         // The old file is gone: the whole new one stays under the temporary name.
         why = "cannot be renamed; the new batch file has this name";
         return false;
     }
     if (inherited & ~archive)
-        call({fileattributes, setattributes}, 0, inherited, address(name));
+        dossetattributes(name, static_cast<unsigned>(inherited));
     return true;
 }

@@ -2,14 +2,13 @@
 // next.
 #include <cstring>
 
-#include "dos.h"
+#include "doscalls.h"
 #include "foldersearch.h"
 #include "handles.h"
-#include "int21.h"
 
 char hostdriveletter()
 {
-    return static_cast<char>('A' + (call(getdrive).ax & 0xFF));
+    return static_cast<char>('A' + dosdrive());
 }
 
 // DOS paths from the root of the current drive: "\GAMES\DOOM", the root itself "".
@@ -38,20 +37,21 @@ bool FolderReader::open(const char *hostpath, const char *&reason)
     }
     std::memcpy(pattern, hostpath, length);
     std::memcpy(pattern + length, "\\*.*", 5);
-    call(settransferarea, 0, 0, address(&state.found));
-    const Registers r = call(findfirst, 0, hidden | system | folder, address(pattern));
+    dossettransferarea(&state.found);
+    const Answer first = dosfindfirst(pattern, hidden | system | folder);
     // No entry at all is an empty folder (the root can be one); anything else is an error. A
     // folder below the root was found by the search of the one above it, so "no such path" means
     // that DOS will not enter it, as DOSBox does with hidden and system folders on a disk image;
     // at a root, "D:" or the current drive's "", it is a drive DOS does not have (FreeDOS).
-    if (r.carry && r.ax != filenotfound && r.ax != nomorefiles) {
+    if (first.refused && first.value != filenotfound && first.value != nomorefiles) {
         const bool root = !std::strchr(hostpath, '\\');
-        reason = r.ax == invaliddrive || (root && r.ax == pathnotfound) ? "no such drive"
-                 : r.ax == pathnotfound ? "DOS found the name but would not open the folder"
-                                        : openerror(r.ax);
+        reason = first.value == invaliddrive || (root && first.value == pathnotfound)
+                     ? "no such drive"
+                 : first.value == pathnotfound ? "DOS found the name but would not open the folder"
+                                               : openerror(first.value);
         return false;
     }
-    state.step = r.carry ? FolderSearch::searched : FolderSearch::entrywaiting;
+    state.step = first.refused ? FolderSearch::searched : FolderSearch::entrywaiting;
     return true;
 }
 
@@ -61,12 +61,12 @@ bool FolderReader::next(const char *&name, Kind &kind, const char *&reason)
     if (state.step == FolderSearch::searched)
         return false;
     if (state.step == FolderSearch::searching) {
-        call(settransferarea, 0, 0, address(&state.found));
-        const Registers r = call(findnext);
-        if (r.carry) {
+        dossettransferarea(&state.found);
+        const Answer found = dosfindnext();
+        if (found.refused) {
             state.step = FolderSearch::searched;
-            if (r.ax != nomorefiles)
-                reason = openerror(r.ax);
+            if (found.value != nomorefiles)
+                reason = openerror(found.value);
             return false;
         }
     }

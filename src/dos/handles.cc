@@ -1,7 +1,6 @@
 // What the DOS services share.
 #include "handles.h"
-#include "dos.h"
-#include "int21.h"
+#include "doscalls.h"
 
 const char *openerror(unsigned error)
 {
@@ -23,8 +22,8 @@ bool writehandle(unsigned handle, const char *data, std::size_t size)
 {
     while (size > 0) {
         const std::size_t piece = size < 0x8000 ? size : 0x8000;
-        const Registers r = call(writefile, handle, static_cast<unsigned>(piece), address(data));
-        if (r.carry || r.ax != piece)
+        const Answer put = doswrite(handle, data, static_cast<unsigned>(piece));
+        if (put.refused || put.value != piece)
             return false;
         data += piece;
         size -= piece;
