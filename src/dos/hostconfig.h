@@ -1,7 +1,6 @@
 // What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
-// stack share one 64 KB segment (budget.sh prints its use: of 65520 bytes velgarin.com takes some
-// 18 KB of code and data, 32 KB of buffers and 6 KB of stack, and leaves 8 KB); the help word; and
-// for velglist how DOS names and joins paths and what it keeps of a search.
+// stack share one 64 KB segment (budget.sh prints its use as the build links each program); the
+// help word; and for velglist how DOS names and joins paths and what it keeps of a search.
 #ifndef VELGARIN_HOSTCONFIG_H
 #define VELGARIN_HOSTCONFIG_H
 
