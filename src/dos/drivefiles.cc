@@ -159,6 +159,8 @@ bool DestinationFile::close()
         why = "cannot be renamed; the new batch file has this name";
         return false;
     }
+    // The new file has the archive bit, which DOS gives every file it writes (one changed since
+    // the last backup): the old file's attributes are set on it only where they hold more.
     if (inherited & ~archive)
         dossetattributes(name, static_cast<unsigned>(inherited));
     return true;

@@ -153,18 +153,11 @@ int strcmp(const char *a, const char *b)
 char *strstr(const char *haystack, const char *needle)
 {
     const size length = strlen(needle);
+    // memcmp stops at the first difference, and the haystack's terminator differs from every byte
+    // of the needle: no byte past the terminator is read, however long the needle.
     for (; *haystack; ++haystack)
         if (memcmp(haystack, needle, length) == 0)
             return const_cast<char *>(haystack);
     return length == 0 ? const_cast<char *>(haystack) : nullptr;
-}
-
-// The trailing zero bits of a 64-bit number, for the compiler's 64-bit builtin.
-int __ctzdi2(unsigned long long x)
-{
-    int n = 0;
-    for (; !(x & 1); x >>= 1)
-        ++n;
-    return n;
 }
 }
