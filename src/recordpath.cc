@@ -6,8 +6,8 @@
 #include "dosname.h"
 #include "velgarin.h"
 
-// The kept path's text: a copy with every % doubled and a terminator, which changestr needs and
-// the listing's window cannot give: the byte after the path is the scanner's own.
+// The kept path's text: a copy with every % doubled, and a terminator, which the listing's window
+// cannot give: the byte after the path is the scanner's own.
 static char pathtext[2 * maxtoken + 1];
 
 // What a path holds that matters to the batch file.

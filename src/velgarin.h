@@ -30,19 +30,24 @@ inline char upcase(char c)
 bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
                std::size_t newsize);
 
+// Collapses each pair of adjacent backslashes in the `length` characters of `text` into one, in
+// place, and returns how many characters are left. Pairs are taken from the left and never overlap,
+// so a run of n backslashes keeps n/2 rounded up.
+std::size_t collapsepairs(char *text, std::size_t length);
+
 // Collapses each pair of adjacent backslashes in `string` into one, in place.
 void slashcheck(char *string);
 
-// True when the `length` characters of `text` hold two adjacent backslashes: then slashcheck
+// True when the `length` characters of `text` hold two adjacent backslashes: then collapsepairs
 // has work to do.
 bool haspair(const char *text, std::size_t length);
 
 // A record's path made ready for its line: recordpath.h.
 struct RecordPath;
 
-// The command template, prepared once for the run: each argument upper-cased in place by its first
-// changestr and split at its first placeholder, so that a record's line is mostly a few copies.
-// Every argument comes out exactly as changestr and slashcheck make it.
+// The command template, prepared once for the run: each argument upper-cased in place and split at
+// its first placeholder, so that a record's line is a few copies and, where a pair of backslashes
+// can form, one collapse. Every argument comes out exactly as changestr and slashcheck make it.
 class Template {
   public:
     // What build() made: a line of `length` bytes, or, when `overlongargument` is not 0, nothing,
@@ -68,34 +73,37 @@ class Template {
     const char *joinedplaceholder(int argument) const
     {
         const Argument &a = arguments[argument - 1];
-        return a.placeholder && a.joined ? a.subject : nullptr;
+        return a.placeholder && a.joined ? a.word : nullptr;
     }
     // The most bytes the line for a path of `pathlength` characters can take, before and after its
-    // line feeds become CR LF, without the line end.
+    // pairs of backslashes collapse and its line feeds become CR LF, without the line end.
     std::size_t longestline(std::size_t pathlength) const
     {
         return fixedlength + slots * pathlength + linefeeds;
     }
     // Writes the line for the path of a record that is kept to `line`, which holds longestline()
-    // bytes: every argument followed by a space, without a line end. A kept path holds no two
-    // backslashes in a row, so pairs form only in the template or where it meets the path.
+    // bytes: every argument followed by a space, without a line end. A kept path is never empty
+    // and holds no two backslashes in a row, so pairs form only in the template or where it meets
+    // the path.
     Line build(const RecordPath &recordpath, char *line) const;
 
   private:
+    // An argument as the pieces its part of a line is copied from: its head, then, where it holds
+    // the placeholder, the path and its tail.
     struct Argument {
-        char *subject;
+        const char *word;       // the whole argument, upper-cased; its head is its start
+        std::size_t headlength; // up to the placeholder, or the whole argument
+        const char *tail;       // after the placeholder
+        std::size_t taillength;
         bool placeholder;
-        std::size_t head, tail;    // the lengths before and after the placeholder
-        bool pair;                 // two adjacent backslashes within the head or the tail
-        bool headslash, tailslash; // the head ends, the tail begins with a backslash
-        bool fits;                 // without a placeholder: at most maxtoken characters
-        bool joined;               // a name's character follows the placeholder directly
-        const char *text;          // what follows the path, or the whole generated argument
-        std::size_t textlength;
+        bool joined; // a name's character follows the placeholder directly
     };
     Argument arguments[maxwords];
     int count = 0;
     std::size_t fixedlength = 0, slots = 0, linefeeds = 0;
+    // Where a pair of backslashes can form: within an argument, or where a path meets a backslash
+    // before or after its placeholder.
+    bool pairinside = false, slashbeforepath = false, slashafterpath = false;
     const char *repeated = nullptr;
     bool percent = false;
 };

@@ -46,7 +46,7 @@ constexpr std::size_t consoleblock = 512;
 // line pass it, and the record is then left out, with a message.
 constexpr std::size_t maxline = (maxtail + 1) / 9 * 1000 + 3 * maxtail;
 // Words are separated by at least one character. A command from CMDLINE with more is refused:
-// each word costs the prepared template 28 bytes.
+// each word costs the prepared template 20 bytes.
 constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;
