@@ -24,9 +24,12 @@ inline char upcase(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with its first `target`
-// replaced by `newtarget`. `subject` and `target` are upper-cased in place; `newtarget` is copied
-// unchanged. Returns false, leaving `newsubject` untouched, when the result would not fit.
+// The rule of one argument, under the classic program's name, which the README uses: upper-cases,
+// replaces and bounds. Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with
+// its first `target` replaced by `newtarget`. `subject` and `target` are upper-cased in place;
+// `newtarget` is copied unchanged. Returns false, leaving `newsubject` untouched, when the result
+// would not fit. Template builds what it builds, faster; the plain version of the benchmark and
+// the differential test call it.
 bool changestr(char *subject, char *target, const char *newtarget, char *newsubject,
                std::size_t newsize);
 
@@ -35,7 +38,9 @@ bool changestr(char *subject, char *target, const char *newtarget, char *newsubj
 // so a run of n backslashes keeps n/2 rounded up.
 std::size_t collapsepairs(char *text, std::size_t length);
 
-// Collapses each pair of adjacent backslashes in `string` into one, in place.
+// collapsepairs over a whole string, under the classic program's name, which the README uses: it
+// collapses each pair of adjacent backslashes in `string` into one, in place, and checks nothing.
+// The plain version of the benchmark and the differential test call it after changestr.
 void slashcheck(char *string);
 
 // True when the `length` characters of `text` hold two adjacent backslashes: then collapsepairs

@@ -13,8 +13,10 @@ namespace {
 // Whether DOS shows an entry by its name, and if not, why not.
 enum class Shown : unsigned char {
     yes,
-    twin,      // another name differs from it only in case
-    givenaway, // an emulator may show another entry by its name, and it by another
+    twin, // another name differs from it only in case
+    // It has the form of the short names an emulator makes up, where one makes some up here: the
+    // emulator may show another entry by its name, and it by another.
+    shortnameclash,
 };
 
 // An entry whose name is a DOS name: its host name, whether it is a folder, and whether DOS shows
@@ -65,7 +67,7 @@ class Walk {
             const char *pattern);
 
   private:
-    bool list();
+    bool listtree();
     void enter(const Entry *begin, const Entry *end);
     void record();
     bool ontheway(const char *name, const char *why);
@@ -185,14 +187,14 @@ void Walk::enter(const Entry *begin, const Entry *end)
         // The entries of the folders above are done with: the folder's own walk has them all.
         held = 0;
         shortread = nullptr;
-        if (!list())
+        if (!listtree())
             refusal = unreadable;
     }
 }
 
-// Lists the folder that `dos` and `host` name, then the folders in it, or on the way to the start
-// folder goes on towards it; false when it cannot be read at all.
-bool Walk::list()
+// Lists the folder that `dos` and `host` name, then the tree of each folder in it, or on the way to
+// the start folder goes on towards it; false when it cannot be read at all.
+bool Walk::listtree()
 {
     if (!folder.open(host.text, unreadable))
         return false;
@@ -255,7 +257,7 @@ bool Walk::list()
     if (madeupshortnames && shortened)
         for (Entry *e = begin; e != end; ++e)
             if (e->shown == Shown::yes && shortnameform(e->name))
-                e->shown = Shown::givenaway;
+                e->shown = Shown::shortnameclash;
     if (onway) {
         enter(begin, end);
         held = first;
@@ -293,7 +295,7 @@ bool Walk::list()
             leaveout(e->name, "a path longer than DOS allows");
         else if (!host.append(joint) || !host.append(e->name))
             leaveout(e->name, "a host path too long");
-        else if (!list())
+        else if (!listtree())
             leaveout("", unreadable);
         dos.cut(doslength);
         host.cut(hostlength);
@@ -309,7 +311,7 @@ int Walk::run(char letter, const char *root, const char *start, const char *fold
     this->pattern = pattern;
     const char drive[] = {letter, ':', '\\', '\0'};
     dos.append(drive);
-    if (!host.append(root) || !list()) {
+    if (!host.append(root) || !listtree()) {
         // A host whose paths are DOS's own names the root by its DOS path.
         const char *shown = *hostroot() ? root : dos.text;
         complain(Message() << "Error: Cannot read the drive root " << Escaped{shown} << ": "

@@ -25,8 +25,8 @@ constexpr std::size_t readblock = 8 * 1024;
 // A block may be read to any address.
 constexpr std::size_t readalign = 1;
 // 16-bit code has no vector registers: byte tests are subtractions and bit operations, or single
-// bytes looked up where a sixteen-byte look costs more than it saves; short copies are calls of
-// one function, which made in each caller's code would cost the segment 1.6 KB.
+// bytes looked up where a sixteen-byte look costs more than it saves; short copies (copyshort) are
+// calls of one function, which made in each caller's code would cost the segment 1.6 KB.
 constexpr bool vectorregisters = false;
 // The batch file, and the echo with it, is written once this much has gathered: 8 KB saved nothing
 // measurable for 6 KB more of the segment.
