@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-#include "velgarin.h"
+#include "hostconfig.h"
+#include "listing.h"
 
 // Makes the process safe to run: the standard streams exist (so no file of ours takes their
 // place) and neither a console whose reader went away nor a file-size limit ends the process.

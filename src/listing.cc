@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "bytes.h"
-#include "velgarin.h"
+#include "listing.h"
 
 static constexpr char keyword[] = "Directory";
 static constexpr std::size_t keywordlength = sizeof keyword - 1;

@@ -2,10 +2,13 @@
 
 #include "bytes.h"
 #include "host.h"
+#include "listing.h"
 #include "makebatch.h"
 #include "message.h"
 #include "recordpath.h"
-#include "velgarin.h"
+#include "soleanswer.h"
+#include "stringrules.h"
+#include "template.h"
 
 static const char sourcepath[] = "\\velgarin.txt";
 static const char destinationpath[] = "\\velgarin.bat";

@@ -4,7 +4,8 @@
 
 #include "bytes.h"
 #include "dosname.h"
-#include "velgarin.h"
+#include "listing.h"
+#include "stringrules.h"
 
 // The kept path's text: a copy with every % doubled, and a terminator, which the listing's window
 // cannot give: the byte after the path is the scanner's own.

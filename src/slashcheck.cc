@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 // Most texts hold no pair at all: find the first one before rewriting anything.
 std::size_t collapsepairs(char *text, std::size_t length)

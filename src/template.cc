@@ -2,7 +2,8 @@
 
 #include "bytes.h"
 #include "recordpath.h"
-#include "velgarin.h"
+#include "stringrules.h"
+#include "template.h"
 
 static constexpr char placeholdertext[] = "ALLPATHS";
 static constexpr std::size_t placeholderlength = sizeof placeholdertext - 1;

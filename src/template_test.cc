@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "recordpath.h"
+#include "stringrules.h"
+#include "template.h"
 #include "test.h"
-#include "velgarin.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "dospattern.h"
 #include "host.h"
 #include "message.h"
-#include "velgarin.h"
+#include "soleanswer.h"
+#include "stringrules.h"
 #include "velglist.h"
 
 namespace {

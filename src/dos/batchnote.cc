@@ -3,6 +3,7 @@
 // VELGARIN, the name now runs the batch file, and only VELGARIN.COM the program.
 #include "dos.h"
 #include "host.h"
+#include "stringrules.h"
 
 namespace {
 

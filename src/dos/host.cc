@@ -6,6 +6,7 @@
 #include "dos.h"
 #include "host.h"
 #include "int21.h"
+#include "stringrules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 #include "words.h"
 
 static bool separates(char c)
