@@ -53,6 +53,10 @@ class Listing {
     bool findkeyword();
     bool findpath();
     bool refill();
+    void carryunfinished();
+    void readnext();
+    bool skipoverlong(std::size_t from);
+    void endchunk();
 
     // An unfinished token carried over from the last block (at most maxtoken bytes, or it would be
     // overlong), one new block, and the slack after it; before the token, what puts the block at

@@ -174,52 +174,57 @@ static Message openfailure(const char *hostpath, const char *reason)
     return Message() << "Error: Cannot open " << Escaped{hostpath} << ": " << reason << "!\n";
 }
 
-int makebatch(int argc, char **argv)
+// Takes the words of the command into the template; false, with a message, when they are refused.
+static bool takecommand(int argc, char **argv)
 {
-    // A sole /?, --help or --version answers and touches no file; among other words they are
-    // words of the command like any other.
-    if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
-        outputs.say(text);
-        return 0;
-    }
     // No DOS command begins with - or /: such a first word is an option velgarin does not have,
     // and its lines would replace the batch file with nothing a shell runs.
     if (argc > 1 && (argv[1][0] == '-' || argv[1][0] == '/')) {
         outputs.complain(Message() << "Error: velgarin has no options; " << Escaped{argv[1]}
                                    << " is each line's command!\n");
         outputs.complain(Message() << FirstLines{hostusage, 4});
-        return refused;
+        return false;
     }
     if (!command.prepare(argc, argv)) {
         outputs.complain(Message() << "Error: The command has more than "
                                    << static_cast<std::size_t>(maxwords) << " words!\n");
-        return refused;
+        return false;
     }
-    SourceFile source;
+    return true;
+}
+
+// Opens the listing and the batch file; false, with the messages and the run's `status`, when
+// either cannot be opened.
+static bool openfiles(SourceFile &source, DestinationFile &destination, int &status)
+{
+    status = -2;
     if (!source.open(sourcepath)) {
         outputs.say("Error: Cannot open source \\velgarin.txt!\n");
         Message message = openfailure(source.hostpath(), source.reason());
         if (source.missing())
             message << "Make the listing with: " << hostlistingcommand() << "\n";
         outputs.complain(message);
-        return -2;
+        return false;
     }
-    DestinationFile destination;
     switch (destination.open(destinationpath, temporarypath)) {
     case DestinationFile::Opened::ok:
-        break;
+        return true;
     case DestinationFile::Opened::failed:
         outputs.say("Error: Cannot open destination \\velgarin.bat!\n");
         outputs.complain(openfailure(destination.hostpath(), destination.reason()));
-        return -2;
+        return false;
     case DestinationFile::Opened::busy:
         // Neither file is touched: the other run's batch file is the one that results.
         outputs.complain(openfailure(destination.hostpath(), destination.reason()));
-        return refused;
+        status = refused;
+        return false;
     }
+    return false;
+}
 
-    outputs.start(destination, command.haslinefeed());
-    listing.start(source);
+// Warns of a command whose lines are likely not what was meant.
+static void warnofcommand(int argc)
+{
     if (argc == 1)
         outputs.complain(Message() << "Warning: No words: every line is empty; see velgarin "
                                    << helpword << "!\n");
@@ -239,30 +244,46 @@ int makebatch(int argc, char **argv)
         }
     if (joined)
         outputs.complain(Message() << joinedhint);
-    bool complete = true; // every record made it into the batch file
-    bool pathless = false;
+}
+
+// What the listing's records came to.
+struct Records {
+    bool complete; // every record made it into the batch file
+    bool pathless; // some keyword had no path after it
+};
+
+// Writes the line of every record of the listing, and says of each one left out why.
+static Records writelines()
+{
+    Records records{true, false};
     std::size_t record = 0;
     for (Found found; (found = listing.next()) != Found::end;) {
         ++record;
         if (found == Found::nopath) {
             outputs.complain(recordmessage(record) << "has no path!\n");
-            pathless = true;
+            records.pathless = true;
         } else if (found == Found::brokenpath) {
             outputs.complain(recordmessage(record) << "left out: a zero byte cuts the path!\n");
-            complete = false;
+            records.complete = false;
         } else if (found == Found::overlongpath) {
             outputs.complain(recordmessage(record)
                              << "left out: path longer than " << maxtoken << " characters!\n");
-            complete = false;
+            records.complete = false;
         } else if (!makeline(record)) {
-            complete = false;
+            records.complete = false;
         }
     }
     if (listing.readfailed())
         outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
     else if (record == 0)
         outputs.complain(Message() << "Warning: No directory records in \\velgarin.txt!\n");
+    return records;
+}
 
+// Writes the rest of the batch file, puts it in the old one's place and closes the listing; returns
+// the number of files handled cleanly.
+static int finish(SourceFile &source, DestinationFile &destination, Records records)
+{
     bool written = outputs.flushbatch();
     outputs.flushconsole();
     if (!destination.close() && written) {
@@ -277,7 +298,28 @@ int makebatch(int argc, char **argv)
     const bool sourceclosed = source.close();
     if (!sourceclosed)
         outputs.complain(Message() << "Error: Cannot close source \\velgarin.txt!\n");
-    const bool sourceclean = sourceclosed && !listing.readfailed() && !pathless;
-    const bool destinationclean = written && complete;
+    const bool sourceclean = sourceclosed && !listing.readfailed() && !records.pathless;
+    const bool destinationclean = written && records.complete;
     return int{sourceclean} + int{destinationclean};
+}
+
+int makebatch(int argc, char **argv)
+{
+    // A sole /?, --help or --version answers and touches no file; among other words they are
+    // words of the command like any other.
+    if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
+        outputs.say(text);
+        return 0;
+    }
+    if (!takecommand(argc, argv))
+        return refused;
+    SourceFile source;
+    DestinationFile destination;
+    int status;
+    if (!openfiles(source, destination, status))
+        return status;
+    outputs.start(destination, command.haslinefeed());
+    listing.start(source);
+    warnofcommand(argc);
+    return finish(source, destination, writelines());
 }
