@@ -27,6 +27,8 @@ static bool isspace(char c)
 void Listing::start(Reader &reader, std::size_t size)
 {
     source = &reader;
+    // A read of 0 bytes is the end of the input: blocks of 0 would end the listing before its first
+    // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
     expectpath = skipping = atend = readerror = overlong = broken = false;

@@ -34,14 +34,12 @@ enum class Found {
 // The listing ends at its end, at the first Ctrl-Z or at a read error, which drops the token it
 // cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; zero bytes at a token's start
 // are skipped, only its part before the next zero byte counts, and a token longer than maxtoken is
-// never the keyword. Reads in blocks of
-// `blocksize` bytes (at most readblock) and holds one block and one unfinished token, whatever
-// the size of the listing.
+// never the keyword. Reads in blocks of `blocksize` bytes (at most readblock, at least 1) and holds
+// one block and one unfinished token, whatever the size of the listing.
 class Listing {
   public:
     // Starts reading `source` from its beginning.
     void start(Reader &source, std::size_t blocksize = readblock);
-    // Finds the next record.
     Found next();
     // For Found::path: the path's characters, valid until the next call, and their number (at most
     // maxtoken). The pathslack bytes that follow the path can be read too.
