@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 int main(int argc, char **argv)
 {

@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "listing.h"
 #include "recordpath.h"
-#include "velgarin.h"
+#include "stringrules.h"
+#include "template.h"
 
 namespace {
 

@@ -94,10 +94,16 @@ struct Bytes32 {
     Bytes low, high;
 };
 
-// Copies a few bytes without a call into the C library: short copies are most of what the run
-// makes, and the call costs more than the copy. From 2 to 64 bytes, two copies of one width that
-// may overlap.
-[[gnu::always_inline]] inline void copyfew(char *to, const char *from, std::size_t size)
+// Where a short copy is made: in the caller's own code, or as one function that every caller
+// calls.
+enum class Made { incallerscode, bycall };
+
+// Copies `size` bytes that do not overlap without a call into the C library: short copies are most
+// of what the run makes, and the call costs more than the copy. From 2 to 64 bytes, two copies of
+// one width that may overlap. On a host with vector registers (hostconfig.h) it is made in the
+// caller's own code; elsewhere, where code costs more room than a call, by a call.
+template <Made made = vectorregisters ? Made::incallerscode : Made::bycall>
+[[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)
 {
     if (size > 64) {
         std::memcpy(to, from, size);
@@ -116,20 +122,10 @@ struct Bytes32 {
     }
 }
 
-// The same copy as one function that every caller calls.
-[[gnu::noinline]] inline void copyfewcalled(char *to, const char *from, std::size_t size)
+template <>
+[[gnu::noinline]] inline void copyshort<Made::bycall>(char *to, const char *from, std::size_t size)
 {
-    copyfew(to, from, size);
-}
-
-// Copies `size` bytes that do not overlap: on a host with vector registers (hostconfig.h), in the
-// caller's own code; elsewhere, where code costs more room than a call, by a call.
-[[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)
-{
-    if constexpr (vectorregisters)
-        copyfew(to, from, size);
-    else
-        copyfewcalled(to, from, size);
+    copyshort<Made::incallerscode>(to, from, size);
 }
 
 #endif

@@ -41,7 +41,7 @@ TEST(Bytes, ShortCopiesCopyExactlyTheirBytes)
     char from[160], to[160 + 32];
     for (std::size_t i = 0; i < sizeof from; ++i)
         from[i] = static_cast<char>(i * 7 + 1);
-    for (auto copy : {copyshort, copyfewcalled})
+    for (auto copy : {copyshort<Made::incallerscode>, copyshort<Made::bycall>})
         for (std::size_t size = 0; size <= 130; ++size) {
             std::memset(to, '#', sizeof to);
             copy(to + 16, from, size);

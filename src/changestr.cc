@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 static void upcasestring(char *string)
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 // The longest DOS name: eight characters, a dot and three more.
 constexpr std::size_t maxdosname = 12;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dosname.h"
+#include "shortenednames.h"
 
 namespace {
 
@@ -77,28 +78,14 @@ TEST(Whynotdosname, BytesBeyondAsciiOnlyInDosCodePage)
 // finds as the device; an empty name no host gives.
 TEST(Madeshortfor, EveryRefusedNameButADevicesAndAnEmptyOne)
 {
-    const struct {
-        const char *name;
-        bool shortened;
-    } cases[] = {
-        {"long file name.txt", true},
-        {"LONGFILENAME", true},
-        {"A.LONG", true},
-        {"A.B.C", true},
-        {"ABC.", true},
-        {".hidden", true},
-        {"A+B", true},
-        {"Caf\xc3\xa9", true},
-        {"nul", false},
-        {"Aux.txt", false},
-        {"CLOCK$", false},
-        {"", false},
-    };
-    for (const auto &c : cases) {
+    for (const ShortenedName &c : shortenednames) {
         const char *why = whynotdosname(c.name, false);
         ASSERT_NE(why, nullptr) << c.name;
         EXPECT_EQ(madeshortfor(why), c.shortened) << c.name << ": " << why;
     }
+    const char *why = whynotdosname("", false);
+    ASSERT_NE(why, nullptr);
+    EXPECT_FALSE(madeshortfor(why)) << why;
 }
 
 TEST(Shortnameform, TheNamesDosboxMakesUp)

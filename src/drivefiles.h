@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "hostconfig.h"
-#include "velgarin.h"
+#include "listing.h"
 
 // The files are closed by close(), or by the end of the process. Host paths are at most
 // maxhostpath bytes long, the terminator included.

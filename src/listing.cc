@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "bytes.h"
-#include "velgarin.h"
+#include "listing.h"
 
 static constexpr char keyword[] = "Directory";
 static constexpr std::size_t keywordlength = sizeof keyword - 1;
@@ -27,6 +27,8 @@ static bool isspace(char c)
 void Listing::start(Reader &reader, std::size_t size)
 {
     source = &reader;
+    // A read of 0 bytes is the end of the input: blocks of 0 would end the listing before its first
+    // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
     expectpath = skipping = atend = readerror = overlong = broken = false;
@@ -143,56 +145,82 @@ bool Listing::findkeyword()
     return false;
 }
 
+// The steps of refill(), each called once from it: inline, so that they cost the DOS segment no
+// calls.
+
 // Moves the unfinished token to the front of the window, as far in as puts the next block at a
-// multiple of readalign, and reads that block behind it. Returns false once the input has ended
-// and everything held was scanned.
-bool Listing::refill()
+// multiple of readalign.
+inline void Listing::carryunfinished()
 {
-    if (atend)
-        return false;
     const std::size_t tail = have - chunkend;
     const std::size_t front = (readalign - tail % readalign) % readalign;
     std::memmove(window + front, window + chunkend, tail);
     have = front + tail;
     pos = chunkbegin = chunkend = front;
-    for (;;) {
-        char *block = window + have;
-        long got = source->readsome(block, blocksize);
-        if (got < 0) {
-            readerror = true;
-            got = 0;
-        }
-        if (got == 0)
-            atend = true;
-        if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
-            got = static_cast<const char *>(z) - block;
-            atend = true;
-        }
-        const std::size_t from = have;
-        have += static_cast<std::size_t>(got);
-        if (skipping) {
-            std::size_t white = from;
-            while (white < have && !isspace(window[white]))
-                ++white;
-            if (white == have) {
-                have = 0;
-                if (!atend)
-                    continue;
-            } else {
-                skipping = false;
-                pos = chunkbegin = white;
-            }
-        }
-        // Whole tokens only: the chunk ends after the last whitespace. At the end of the input
-        // the last token is whole too, but not when a read error cut it: then it is dropped, as
-        // a cut path would name another directory.
-        chunkend = have;
-        if (atend && !readerror)
-            return true;
-        while (chunkend > pos && !isspace(window[chunkend - 1]))
-            --chunkend;
-        if (atend)
-            have = chunkend;
-        return true;
+}
+
+// Reads the next block behind the bytes held, up to its first Ctrl-Z, which ends the input as its
+// end and a read error do.
+inline void Listing::readnext()
+{
+    char *block = window + have;
+    long got = source->readsome(block, blocksize);
+    if (got < 0) {
+        readerror = true;
+        got = 0;
     }
+    if (got == 0)
+        atend = true;
+    if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
+        got = static_cast<const char *>(z) - block;
+        atend = true;
+    }
+    have += static_cast<std::size_t>(got);
+}
+
+// Inside an overlong token that did not fit the window: drops the rest of it that the bytes from
+// `from` on hold. False when they hold nothing else, and then the window is empty.
+inline bool Listing::skipoverlong(std::size_t from)
+{
+    std::size_t white = from;
+    while (white < have && !isspace(window[white]))
+        ++white;
+    if (white == have) {
+        have = 0;
+        return false;
+    }
+    skipping = false;
+    pos = chunkbegin = white;
+    return true;
+}
+
+// Whole tokens only: the chunk ends after the last whitespace. At the end of the input the last
+// token is whole too, but not when a read error cut it: then it is dropped, as a cut path would
+// name another directory.
+inline void Listing::endchunk()
+{
+    chunkend = have;
+    if (atend && !readerror)
+        return;
+    while (chunkend > pos && !isspace(window[chunkend - 1]))
+        --chunkend;
+    if (atend)
+        have = chunkend;
+}
+
+// Reads the next block behind the unfinished token. Returns false once the input has ended and
+// everything held was scanned.
+bool Listing::refill()
+{
+    if (atend)
+        return false;
+    carryunfinished();
+    for (;;) {
+        const std::size_t from = have;
+        readnext();
+        if (!skipping || skipoverlong(from) || atend)
+            break;
+    }
+    endchunk();
+    return true;
 }

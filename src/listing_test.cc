@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "listing.h"
 #include "test.h"
-#include "velgarin.h"
 
 namespace {
 

@@ -4,10 +4,13 @@
 #include "console.h"
 #include "drivefiles.h"
 #include "hoststart.h"
+#include "listing.h"
 #include "makebatch.h"
 #include "message.h"
 #include "recordpath.h"
-#include "velgarin.h"
+#include "soleanswer.h"
+#include "stringrules.h"
+#include "template.h"
 
 static const char sourcepath[] = "\\velgarin.txt";
 static const char destinationpath[] = "\\velgarin.bat";
@@ -31,10 +34,11 @@ static std::size_t widenlinefeeds(char *text, std::size_t size)
     return size + feeds;
 }
 
-// The console, and the lines on their way to the batch file (CR LF line ends, as a DOS text file
-// has) and to the console (the host's line ends). The console is only a copy: where its line ends
-// are the batch file's, the echo is the batch file's own bytes, written from its buffer.
-class Lines {
+// Both outputs of the run: the batch file, whose lines get CR LF line ends, as a DOS text file has,
+// and the console, which echoes them with the host's line ends and shows the messages. The console
+// is only a copy: where its line ends are the batch file's, the echo is the batch file's own bytes,
+// written from its buffer.
+class Outputs {
   public:
     void start(DestinationFile &file, bool linefeeds)
     {
@@ -132,7 +136,7 @@ class Lines {
 // The run's state and buffers: one run a process, and too big for the stack of some hosts.
 static Template command;
 static Listing listing;
-static Lines lines;
+static Outputs outputs;
 
 static Message recordmessage(std::size_t record)
 {
@@ -148,22 +152,22 @@ static bool makeline(std::size_t record)
         Message message = recordmessage(record) << "left out: ";
         if (path.folder)
             message << "folder " << path.folder << ": ";
-        lines.complain(message << path.leftout << "!\n");
+        outputs.complain(message << path.leftout << "!\n");
         return false;
     }
     if (command.longestline(path.length) > maxline) {
-        lines.complain(recordmessage(record)
-                       << "left out: line longer than " << maxline << " characters!\n");
+        outputs.complain(recordmessage(record)
+                         << "left out: line longer than " << maxline << " characters!\n");
         return false;
     }
-    const Template::Line line = command.build(path, lines.reserve());
+    const Template::Line line = command.build(path, outputs.reserve());
     if (line.overlongargument) {
-        lines.complain(recordmessage(record)
-                       << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
-                       << " longer than " << maxtoken << " characters!\n");
+        outputs.complain(recordmessage(record)
+                         << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
+                         << " longer than " << maxtoken << " characters!\n");
         return false;
     }
-    lines.commit(line.length);
+    outputs.commit(line.length);
     return true;
 }
 
@@ -172,109 +176,152 @@ static Message openfailure(const char *hostpath, const char *reason)
     return Message() << "Error: Cannot open " << Escaped{hostpath} << ": " << reason << "!\n";
 }
 
-int makebatch(int argc, char **argv)
+// Takes the words of the command into the template; false, with a message, when they are refused.
+static bool takecommand(int argc, char **argv)
 {
-    // A sole /?, --help or --version answers and touches no file; among other words they are
-    // words of the command like any other.
-    if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
-        lines.say(text);
-        return 0;
-    }
     // No DOS command begins with - or /: such a first word is an option velgarin does not have,
     // and its lines would replace the batch file with nothing a shell runs.
     if (argc > 1 && (argv[1][0] == '-' || argv[1][0] == '/')) {
-        lines.complain(Message() << "Error: velgarin has no options; " << Escaped{argv[1]}
-                                 << " is each line's command!\n");
-        lines.complain(Message() << FirstLines{hostusage, 4});
-        return refused;
+        outputs.complain(Message() << "Error: velgarin has no options; " << Escaped{argv[1]}
+                                   << " is each line's command!\n");
+        outputs.complain(Message() << FirstLines{hostusage, 4});
+        return false;
     }
     if (!command.prepare(argc, argv)) {
-        lines.complain(Message() << "Error: The command has more than "
-                                 << static_cast<std::size_t>(maxwords) << " words!\n");
-        return refused;
+        outputs.complain(Message() << "Error: The command has more than "
+                                   << static_cast<std::size_t>(maxwords) << " words!\n");
+        return false;
     }
-    SourceFile source;
+    return true;
+}
+
+// Opens the listing and the batch file; false, with the messages and the run's `status`, when
+// either cannot be opened.
+static bool openfiles(SourceFile &source, DestinationFile &destination, int &status)
+{
+    status = -2;
     if (!source.open(sourcepath)) {
-        lines.say("Error: Cannot open source \\velgarin.txt!\n");
+        outputs.say("Error: Cannot open source \\velgarin.txt!\n");
         Message message = openfailure(source.hostpath(), source.reason());
         if (source.missing())
             message << "Make the listing with: " << hostlistingcommand() << "\n";
-        lines.complain(message);
-        return -2;
+        outputs.complain(message);
+        return false;
     }
-    DestinationFile destination;
     switch (destination.open(destinationpath, temporarypath)) {
     case DestinationFile::Opened::ok:
-        break;
+        return true;
     case DestinationFile::Opened::failed:
-        lines.say("Error: Cannot open destination \\velgarin.bat!\n");
-        lines.complain(openfailure(destination.hostpath(), destination.reason()));
-        return -2;
+        outputs.say("Error: Cannot open destination \\velgarin.bat!\n");
+        outputs.complain(openfailure(destination.hostpath(), destination.reason()));
+        return false;
     case DestinationFile::Opened::busy:
         // Neither file is touched: the other run's batch file is the one that results.
-        lines.complain(openfailure(destination.hostpath(), destination.reason()));
-        return refused;
+        outputs.complain(openfailure(destination.hostpath(), destination.reason()));
+        status = refused;
+        return false;
     }
+    return false;
+}
 
-    lines.start(destination, command.haslinefeed());
-    listing.start(source);
+// Warns of a command whose lines are likely not what was meant.
+static void warnofcommand(int argc)
+{
     if (argc == 1)
-        lines.complain(Message() << "Warning: No words: every line is empty; see velgarin "
-                                 << helpword << "!\n");
+        outputs.complain(Message() << "Warning: No words: every line is empty; see velgarin "
+                                   << helpword << "!\n");
     else if (!command.hasplaceholder())
-        lines.complain(Message() << "Warning: No ALLPATHS in the command: every line is the same!\n"
-                                 << expandedhint);
+        outputs.complain(Message()
+                         << "Warning: No ALLPATHS in the command: every line is the same!\n"
+                         << expandedhint);
     if (const char *word = command.repeatedplaceholder())
-        lines.complain(Message() << "Warning: Only the first ALLPATHS of " << word
-                                 << " is replaced!\nGive each path a word of its own.\n");
+        outputs.complain(Message() << "Warning: Only the first ALLPATHS of " << word
+                                   << " is replaced!\nGive each path a word of its own.\n");
     bool joined = false;
     for (int i = 1; i < argc; ++i)
         if (const char *word = command.joinedplaceholder(i)) {
-            lines.complain(Message() << "Warning: The path runs into what follows ALLPATHS in "
-                                     << Escaped{word} << "!\n");
+            outputs.complain(Message() << "Warning: The path runs into what follows ALLPATHS in "
+                                       << Escaped{word} << "!\n");
             joined = true;
         }
     if (joined)
-        lines.complain(Message() << joinedhint);
-    bool complete = true; // every record made it into the batch file
-    bool pathless = false;
+        outputs.complain(Message() << joinedhint);
+}
+
+// What the listing's records came to.
+struct Records {
+    bool complete; // every record made it into the batch file
+    bool pathless; // some keyword had no path after it
+};
+
+// Writes the line of every record of the listing, and says of each one left out why.
+static Records writelines()
+{
+    Records records{true, false};
     std::size_t record = 0;
     for (Found found; (found = listing.next()) != Found::end;) {
         ++record;
         if (found == Found::nopath) {
-            lines.complain(recordmessage(record) << "has no path!\n");
-            pathless = true;
+            outputs.complain(recordmessage(record) << "has no path!\n");
+            records.pathless = true;
         } else if (found == Found::brokenpath) {
-            lines.complain(recordmessage(record) << "left out: a zero byte cuts the path!\n");
-            complete = false;
+            outputs.complain(recordmessage(record) << "left out: a zero byte cuts the path!\n");
+            records.complete = false;
         } else if (found == Found::overlongpath) {
-            lines.complain(recordmessage(record)
-                           << "left out: path longer than " << maxtoken << " characters!\n");
-            complete = false;
+            outputs.complain(recordmessage(record)
+                             << "left out: path longer than " << maxtoken << " characters!\n");
+            records.complete = false;
         } else if (!makeline(record)) {
-            complete = false;
+            records.complete = false;
         }
     }
     if (listing.readfailed())
-        lines.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
+        outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
     else if (record == 0)
-        lines.complain(Message() << "Warning: No directory records in \\velgarin.txt!\n");
+        outputs.complain(Message() << "Warning: No directory records in \\velgarin.txt!\n");
+    return records;
+}
 
-    bool written = lines.flushbatch();
-    lines.flushconsole();
+// Writes the rest of the batch file, puts it in the old one's place and closes the listing; returns
+// the number of files handled cleanly.
+static int finish(SourceFile &source, DestinationFile &destination, Records records)
+{
+    bool written = outputs.flushbatch();
+    outputs.flushconsole();
     if (!destination.close() && written) {
         Message message;
         message << "Error: Cannot write destination \\velgarin.bat!\n";
         if (*destination.reason())
             message << "Error: Cannot write " << Escaped{destination.hostpath()} << ": "
                     << destination.reason() << "!\n";
-        lines.complain(message);
+        outputs.complain(message);
         written = false;
     }
     const bool sourceclosed = source.close();
     if (!sourceclosed)
-        lines.complain(Message() << "Error: Cannot close source \\velgarin.txt!\n");
-    const bool sourceclean = sourceclosed && !listing.readfailed() && !pathless;
-    const bool destinationclean = written && complete;
+        outputs.complain(Message() << "Error: Cannot close source \\velgarin.txt!\n");
+    const bool sourceclean = sourceclosed && !listing.readfailed() && !records.pathless;
+    const bool destinationclean = written && records.complete;
     return int{sourceclean} + int{destinationclean};
+}
+
+int makebatch(int argc, char **argv)
+{
+    // A sole /?, --help or --version answers and touches no file; among other words they are
+    // words of the command like any other.
+    if (const char *text = soleanswer(argc, argv, hostusage, "velgarin " VELGARIN_VERSION "\n")) {
+        outputs.say(text);
+        return 0;
+    }
+    if (!takecommand(argc, argv))
+        return refused;
+    SourceFile source;
+    DestinationFile destination;
+    int status;
+    if (!openfiles(source, destination, status))
+        return status;
+    outputs.start(destination, command.haslinefeed());
+    listing.start(source);
+    warnofcommand(argc);
+    return finish(source, destination, writelines());
 }

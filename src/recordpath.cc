@@ -4,14 +4,15 @@
 
 #include "bytes.h"
 #include "dosname.h"
-#include "velgarin.h"
+#include "listing.h"
+#include "stringrules.h"
 
-// The kept path's text: a copy with every % doubled and a terminator, which changestr needs and
-// the listing's window cannot give: the byte after the path is the scanner's own.
+// The kept path's text: a copy with every % doubled, and a terminator, which the listing's window
+// cannot give: the byte after the path is the scanner's own.
 static char pathtext[2 * maxtoken + 1];
 
-// What a path holds that matters to the batch file.
-struct Holds {
+// The bytes of a path that a batch file does not take as a name's: which kinds the path holds.
+struct SpecialBytes {
     bool redirection = false; // <, > or |
     // " or a control character: no DOS name holds them. A " turns a template's own redirection
     // off in DOS shells, and a control character (ESC above all) reaches the console through the
@@ -20,10 +21,10 @@ struct Holds {
     bool percent = false;
 };
 
-// What each byte is to Holds, as bits: looked up rather than compared, a byte at a time.
+// What each byte is to SpecialBytes, as bits: looked up rather than compared, a byte at a time.
 enum : unsigned char { redirectionbyte = 1, quoteorcontrolbyte = 2, percentbyte = 4 };
 
-static constexpr std::array<unsigned char, 256> pathbytes = [] {
+static constexpr std::array<unsigned char, 256> specialkinds = [] {
     std::array<unsigned char, 256> table{};
     for (unsigned char c : {'<', '>', '|'})
         table[c] = redirectionbyte;
@@ -34,10 +35,10 @@ static constexpr std::array<unsigned char, 256> pathbytes = [] {
     return table;
 }();
 
-// Whether the path may hold any of the bytes that matter, looked at sixteen at a time (the last
-// look may overlap the one before, which changes nothing). Reads up to pathslack bytes after the
-// path; a byte after it may only cause a needless exact look.
-static bool mayhold(const char *path, std::size_t length)
+// Whether the path may hold any special byte, looked at sixteen at a time (the last look may
+// overlap the one before, which changes nothing). Reads up to pathslack bytes after the path; a
+// byte after it may only cause a needless exact look.
+static bool mayholdspecial(const char *path, std::size_t length)
 {
     static_assert(pathslack >= 16, "a path is looked at sixteen bytes at a time");
     if (length == 0)
@@ -61,18 +62,18 @@ static bool mayhold(const char *path, std::size_t length)
 }
 
 // Such bytes are rare: where sixteen-byte tests pay, a quick look for any of them comes first.
-static Holds whatpathholds(const char *path, std::size_t length)
+static SpecialBytes specialbytes(const char *path, std::size_t length)
 {
-    if (vectorregisters && !mayhold(path, length))
+    if (vectorregisters && !mayholdspecial(path, length))
         return {};
     unsigned seen = 0;
     for (std::size_t i = 0; i < length; ++i)
-        seen |= pathbytes[static_cast<unsigned char>(path[i])];
-    Holds holds;
-    holds.redirection = seen & redirectionbyte;
-    holds.quoteorcontrol = seen & quoteorcontrolbyte;
-    holds.percent = seen & percentbyte;
-    return holds;
+        seen |= specialkinds[static_cast<unsigned char>(path[i])];
+    SpecialBytes special;
+    special.redirection = seen & redirectionbyte;
+    special.quoteorcontrol = seen & quoteorcontrolbyte;
+    special.percent = seen & percentbyte;
+    return special;
 }
 
 // How many characters of the path of `length` (at least one) name a drive's root: a drive letter, a
@@ -96,13 +97,13 @@ static RecordPath leftout(const char *why)
 RecordPath preparepath(const char *path, std::size_t length, bool commandpercent)
 {
     // Looked at where it lies in the listing, before the copy is made.
-    const Holds holds = whatpathholds(path, length);
+    const SpecialBytes special = specialbytes(path, length);
     // An empty path names no directory: the command would act on the current one.
     if (length == 0)
         return leftout("path is empty");
-    if (holds.redirection)
+    if (special.redirection)
         return leftout("path holds <, > or |");
-    if (holds.quoteorcontrol)
+    if (special.quoteorcontrol)
         return leftout("path holds \" or a control character");
     const std::size_t root = rootlength(path, length);
     if (root == 0)
@@ -120,10 +121,10 @@ RecordPath preparepath(const char *path, std::size_t length, bool commandpercent
     }
     // A shell that expands % again in what FOR finds (FreeCOM) turns the path's %% into a
     // variable; one that does not would take an undoubled % for one: no form serves all shells.
-    if (holds.percent && commandpercent)
+    if (special.percent && commandpercent)
         return leftout("path holds % and so does the command");
     char *out = pathtext;
-    if (holds.percent) {
+    if (special.percent) {
         for (const char *in = path, *end = path + length; in != end; ++in) {
             if (*in == '%')
                 *out++ = '%';

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "listing.h"
 #include "recordpath.h"
-#include "velgarin.h"
 
 namespace {
 

@@ -1,23 +1,31 @@
 #include <cstring>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
-// Pairs are taken from the left and never overlap, so a run of n backslashes keeps n/2 rounded
-// up. Most strings hold no pair at all: find the first one before rewriting anything.
-void slashcheck(char *string)
+// Most texts hold no pair at all: find the first one before rewriting anything.
+std::size_t collapsepairs(char *text, std::size_t length)
 {
-    char *slashptr = string;
-    while ((slashptr = std::strchr(slashptr, '\\')) && slashptr[1] != '\\')
-        ++slashptr;
-    if (!slashptr)
-        return;
-    char *out = slashptr;
-    for (const char *in = slashptr; *in; ++in) {
+    const char *end = text + length;
+    char *pair = text;
+    for (;; pair += 2) {
+        pair = static_cast<char *>(std::memchr(pair, '\\', static_cast<std::size_t>(end - pair)));
+        if (!pair || pair + 1 == end)
+            return length;
+        if (pair[1] == '\\')
+            break;
+    }
+    char *out = pair;
+    for (const char *in = pair; in != end; ++in) {
         *out++ = *in;
-        if (in[0] == '\\' && in[1] == '\\')
+        if (in[0] == '\\' && in + 1 != end && in[1] == '\\')
             ++in;
     }
-    *out = '\0';
+    return static_cast<std::size_t>(out - text);
+}
+
+void slashcheck(char *string)
+{
+    string[collapsepairs(string, std::strlen(string))] = '\0';
 }
 
 bool haspair(const char *text, std::size_t length)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "velgarin.h"
+#include "stringrules.h"
 
 namespace {
 

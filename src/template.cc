@@ -2,63 +2,51 @@
 
 #include "bytes.h"
 #include "recordpath.h"
-#include "velgarin.h"
-
-// The argument being generated, where an argument needs changestr and slashcheck themselves.
-static char newarg[buffersize];
+#include "stringrules.h"
+#include "template.h"
 
 static constexpr char placeholdertext[] = "ALLPATHS";
 static constexpr std::size_t placeholderlength = sizeof placeholdertext - 1;
-
-// changestr upper-cases its target in place, so each call gets a copy of its own.
-static bool change(char *subject, const char *newtarget)
-{
-    char placeholder[sizeof placeholdertext];
-    std::memcpy(placeholder, placeholdertext, sizeof placeholder);
-    return changestr(subject, placeholder, newtarget, newarg, buffersize);
-}
 
 bool Template::prepare(int argc, char **argv)
 {
     count = 0;
     fixedlength = slots = linefeeds = 0;
+    pairinside = slashbeforepath = slashafterpath = false;
     repeated = nullptr;
     percent = false;
     if (argc - 1 > maxwords)
         return false;
     for (int i = 1; i < argc; ++i) {
+        // Upper-cased in place, as changestr upper-cases its subject.
+        char *word = argv[i];
+        std::size_t length = 0;
+        for (; word[length]; ++length)
+            word[length] = upcase(word[length]);
         Argument &a = arguments[count++];
-        a = Argument{};
-        a.subject = argv[i];
-        a.fits = change(a.subject, "");
-        const std::size_t length = std::strlen(a.subject);
-        for (const char *c = a.subject; (c = std::strchr(c, '\n')); ++c)
+        a = Argument{word, length, "", 0, false, false};
+        for (const char *c = word; (c = std::strchr(c, '\n')); ++c)
             ++linefeeds;
-        percent = percent || std::strchr(a.subject, '%');
-        const char *at = std::strstr(a.subject, placeholdertext);
-        a.placeholder = at != nullptr;
-        if (a.placeholder) {
-            a.head = static_cast<std::size_t>(at - a.subject);
-            a.tail = length - a.head - placeholderlength;
-            a.text = at + placeholderlength;
-            a.textlength = a.tail;
-            a.pair = haspair(a.subject, a.head) || haspair(a.text, a.tail);
-            a.headslash = a.head > 0 && at[-1] == '\\';
-            a.tailslash = a.tail > 0 && a.text[0] == '\\';
-            const char next = a.text[0];
+        percent = percent || std::strchr(word, '%');
+        if (const char *at = std::strstr(word, placeholdertext)) {
+            a.placeholder = true;
+            a.headlength = static_cast<std::size_t>(at - word);
+            a.tail = at + placeholderlength;
+            a.taillength = length - a.headlength - placeholderlength;
+            const char next = a.tail[0];
             a.joined = (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
                        next == '*' || next == '?' || next == '_';
-            fixedlength += a.head + a.tail + 1;
+            slashbeforepath = slashbeforepath || (a.headlength > 0 && at[-1] == '\\');
+            slashafterpath = slashafterpath || next == '\\';
+            fixedlength += a.headlength + a.taillength + 1;
             ++slots;
-            if (!repeated && std::strstr(a.text, placeholdertext))
-                repeated = a.subject;
-        } else if (a.fits) {
-            // Nothing is put into it: the argument itself can hold what it generates.
-            slashcheck(a.subject);
-            a.text = a.subject;
-            a.textlength = std::strlen(a.subject);
-            fixedlength += a.textlength + 1;
+            if (!repeated && std::strstr(a.tail, placeholdertext))
+                repeated = word;
+        } else if (length <= maxtoken) {
+            // A word too long for an argument adds nothing: build() stops at it.
+            fixedlength += length + 1;
         }
+        pairinside = pairinside || haspair(word, a.headlength) || haspair(a.tail, a.taillength);
     }
     return true;
 }
@@ -67,36 +55,27 @@ Template::Line Template::build(const RecordPath &recordpath, char *line) const
 {
     const char *path = recordpath.text;
     const std::size_t pathlength = recordpath.length;
-    const bool startslash = pathlength > 0 && path[0] == '\\';
-    const bool endslash = pathlength > 0 && path[pathlength - 1] == '\\';
     char *out = line;
     for (const Argument *a = arguments, *last = arguments + count; a != last; ++a) {
-        if (!a->placeholder) {
-            if (!a->fits)
-                return {0, static_cast<int>(a - arguments) + 1};
-        } else if (a->pair || (a->headslash && startslash) || (a->tailslash && endslash) ||
-                   (!pathlength && a->headslash && a->tailslash)) {
-            // Only here can a pair of backslashes form, within the argument or where the path
-            // meets it: slashcheck has work to do.
-            if (!change(a->subject, path))
-                return {0, static_cast<int>(a - arguments) + 1};
-            slashcheck(newarg);
-            const std::size_t length = std::strlen(newarg);
-            std::memcpy(out, newarg, length);
-            out += length;
-            *out++ = ' ';
-            continue;
-        } else {
-            if (a->head + pathlength + a->tail > maxtoken)
-                return {0, static_cast<int>(a - arguments) + 1};
-            copyshort(out, a->subject, a->head);
-            out += a->head;
+        // changestr's bound, on what the argument makes before its pairs collapse.
+        if (a->headlength + (a->placeholder ? pathlength : 0) + a->taillength > maxtoken)
+            return {0, static_cast<int>(a - arguments) + 1};
+        copyshort(out, a->word, a->headlength);
+        out += a->headlength;
+        if (a->placeholder) {
             copyshort(out, path, pathlength);
             out += pathlength;
+            copyshort(out, a->tail, a->taillength);
+            out += a->taillength;
         }
-        copyshort(out, a->text, a->textlength);
-        out += a->textlength;
         *out++ = ' ';
     }
-    return {static_cast<std::size_t>(out - line), 0};
+    std::size_t length = static_cast<std::size_t>(out - line);
+    // A space ends each argument, so no pair of backslashes spans two: one collapse of the line
+    // makes what slashcheck makes of each argument. It has work to do only where a pair lies
+    // within an argument or forms where the path meets one.
+    if (pairinside || (slashbeforepath && path[0] == '\\') ||
+        (slashafterpath && path[pathlength - 1] == '\\'))
+        length = collapsepairs(line, length);
+    return {length, 0};
 }

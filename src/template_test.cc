@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "recordpath.h"
+#include "stringrules.h"
+#include "template.h"
 #include "test.h"
-#include "velgarin.h"
 
 namespace {
 
@@ -32,16 +33,11 @@ std::string plainline(const std::vector<std::string> &args, const std::string &p
     return line;
 }
 
-TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
+// Holds the prepared template to plainline() for random templates and paths made of the pieces.
+void holdtoplainline(unsigned seed, const std::vector<std::string> &argpieces,
+                     const std::vector<std::string> &pathpieces)
 {
-    std::mt19937 random(1222);
-    const std::vector<std::string> argpieces = {
-        "ALLPATHS", "allpaths", "AllPaths", "\\", "\\\\", "\\*.BAK",
-        "del",      "%%f",      "x",        "\n", ":",    std::string(400, 'q'),
-    };
-    const std::vector<std::string> pathpieces = {
-        "C:", "\\", "\\\\", "DOS", "a", "%", "Directory", "ALLPATHS", std::string(300, 'p'),
-    };
+    std::mt19937 random(seed);
     static Template command; // too big for a stack frame of its own in every round
     for (int round = 0; round < 20000; ++round) {
         std::vector<std::string> args(std::uniform_int_distribution<int>(0, 4)(random));
@@ -55,9 +51,11 @@ TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
         ASSERT_TRUE(command.prepare(static_cast<int>(pointers.size()), pointers.data()));
         for (int p = 0; p < 4; ++p) {
             std::string path = randomtext(random, pathpieces, 6).substr(0, maxtoken);
-            // As a kept path: no two backslashes in a row.
+            // As a kept path: no two backslashes in a row, and never empty.
             for (std::size_t at; (at = path.find("\\\\")) != std::string::npos;)
                 path.erase(at, 1);
+            if (path.empty())
+                continue;
             int expectedoverlong = 0;
             const std::string expected = plainline(args, path, expectedoverlong);
             std::vector<char> line(command.longestline(path.size()));
@@ -71,6 +69,24 @@ TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
             }
         }
     }
+}
+
+TEST(Differential, TemplateBuildsWhatChangestrAndSlashcheckBuild)
+{
+    const std::vector<std::string> argpieces = {
+        "ALLPATHS", "allpaths", "AllPaths", "\\", "\\\\", "\\*.BAK",
+        "del",      "%%f",      "x",        "\n", ":",    std::string(400, 'q'),
+    };
+    const std::vector<std::string> pathpieces = {
+        "C:", "\\", "\\\\", "DOS", "a", "%", "Directory", "ALLPATHS", std::string(300, 'p'),
+    };
+    holdtoplainline(1222, argpieces, pathpieces);
+}
+
+// A word may hold spaces: a pair of backslashes still never spans two arguments.
+TEST(Differential, TemplateWithSpacesInWordsBuildsWhatChangestrAndSlashcheckBuild)
+{
+    holdtoplainline(2401, {"ALLPATHS", "\\", "\\\\", " ", "\\ \\", "x"}, {"C:", "\\", "DOS", " "});
 }
 
 } // namespace

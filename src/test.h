@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "velgarin.h"
+#include "listing.h"
 
 // Hands out `bytes` at most `most` bytes a read, then fails with a read error if asked to.
 class MemoryReader : public Reader {

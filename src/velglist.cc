@@ -7,7 +7,8 @@
 #include "foldersearch.h"
 #include "hoststart.h"
 #include "message.h"
-#include "velgarin.h"
+#include "soleanswer.h"
+#include "stringrules.h"
 #include "velglist.h"
 
 namespace {
@@ -15,8 +16,10 @@ namespace {
 // Whether DOS shows an entry by its name, and if not, why not.
 enum class Shown : unsigned char {
     yes,
-    twin,      // another name differs from it only in case
-    givenaway, // an emulator may show another entry by its name, and it by another
+    twin, // another name differs from it only in case
+    // It has the form of the short names an emulator makes up, where one makes some up here: the
+    // emulator may show another entry by its name, and it by another.
+    shortnameclash,
 };
 
 // An entry whose name is a DOS name: its host name, whether it is a folder, and whether DOS shows
@@ -30,6 +33,13 @@ struct Entry {
 bool before(const Entry &a, const Entry &b)
 {
     return dosnameorder(a.name, b.name) < 0;
+}
+
+// Why DOS does not show an entry that is not Shown::yes by its name.
+const char *whynotshown(Shown shown)
+{
+    return shown == Shown::twin ? "another name differs from it only in case"
+                                : "a name DOSBox may give to another entry";
 }
 
 void complain(const Message &message)
@@ -67,8 +77,14 @@ class Walk {
             const char *pattern);
 
   private:
-    bool list();
+    bool listtree();
+    void takenextname();
+    bool readentries();
+    void writefiles(const Entry *begin, const Entry *end);
+    void descend(const Entry *begin, const Entry *end);
     void enter(const Entry *begin, const Entry *end);
+    const char *intofolder(const char *name);
+    const char *dosseparator() const { return dos.length == 3 ? "" : "\\"; }
     void record();
     bool ontheway(const char *name, const char *why);
     void leaveout(const char *name, const char *why);
@@ -172,46 +188,51 @@ void Walk::enter(const Entry *begin, const Entry *end)
     const Entry *e = begin;
     while (e != end && (!e->folder || dosnameorder(e->name, next) != 0))
         ++e;
-    const char joint[2] = {hostseparator, '\0'};
-    const char *separator = dos.length == 3 ? "" : "\\";
     if (e == end)
         refusal = shortread ? shortread : "no such folder";
     else if (e->shown != Shown::yes)
-        refusal = e->shown == Shown::twin ? "another name differs from it only in case"
-                                          : "a name DOSBox may give to another entry";
-    else if (!dos.append(separator) || !dos.append(DosName(e->name).text))
-        refusal = "a path longer than DOS allows";
-    else if (!host.append(joint) || !host.append(e->name))
-        refusal = "a host path too long";
+        refusal = whynotshown(e->shown);
+    else if (const char *why = intofolder(e->name))
+        refusal = why;
     else {
         // The entries of the folders above are done with: the folder's own walk has them all.
         held = 0;
         shortread = nullptr;
-        if (!list())
+        if (!listtree())
             refusal = unreadable;
     }
 }
 
-// Lists the folder that `dos` and `host` name, then the folders in it, or on the way to the start
-// folder goes on towards it; false when it cannot be read at all.
-bool Walk::list()
+// Goes into the folder `name` of the folder that `dos` and `host` name: both paths name it then,
+// or nullptr, why not.
+const char *Walk::intofolder(const char *name)
 {
-    if (!folder.open(host.text, unreadable))
-        return false;
-    // The way's next name: a DOS name, as the folder word was checked.
+    const char joint[2] = {hostseparator, '\0'};
+    if (!dos.append(dosseparator()) || !dos.append(DosName(name).text))
+        return "a path longer than DOS allows";
+    if (!host.append(joint) || !host.append(name))
+        return "a host path too long";
+    return nullptr;
+}
+
+// Takes the way's next name from `towards` into `next`: a DOS name, as the folder word was checked.
+void Walk::takenextname()
+{
     const char *stop = std::strchr(towards, '\\');
     const std::size_t nextlength =
         stop ? static_cast<std::size_t>(stop - towards) : std::strlen(towards);
     std::memcpy(next, towards, nextlength);
     next[nextlength] = '\0';
-    const bool onway = *towards;
-    // Without a pattern every folder has its record, written before anything said of its entries.
-    if (!onway && !pattern)
-        record();
-    const std::size_t first = held;
+}
+
+// Reads the entries of the folder open that DOS shows by their names into `entries` from `held`
+// on, says what it leaves out, and closes the folder. True when an emulator makes up a short name
+// for some entry here.
+bool Walk::readentries()
+{
     const char *name, *stopped = nullptr;
     FolderReader::Kind kind;
-    bool shortened = false; // an emulator makes up a short name for some entry here
+    bool shortened = false;
     while (folder.next(name, kind, stopped)) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
@@ -236,15 +257,22 @@ bool Walk::list()
             break;
         }
         Entry &e = entries[held++];
-        std::memcpy(e.name, name,
-                    std::strlen(name) + 1); // a DOS name: at most maxdosname characters
+        // A DOS name: at most maxdosname characters.
+        std::memcpy(e.name, name, std::strlen(name) + 1);
         e.folder = isfolder;
         e.shown = Shown::yes;
     }
     if (stopped)
         leaveout("", stopped);
     folder.close();
-    Entry *begin = entries + first, *end = entries + held;
+    return shortened;
+}
+
+// Sorts the entries of one folder, `begin` to `end`, by their names as DOS shows them, and marks
+// each that DOS may show by another name, where an emulator makes up short names for some of
+// them (`shortened`) or for twins.
+void markshown(Entry *begin, Entry *end, bool shortened)
+{
     std::sort(begin, end, before);
     for (Entry *e = begin; e + 1 < end; ++e)
         if (dosnameorder(e[0].name, e[1].name) == 0) {
@@ -257,48 +285,68 @@ bool Walk::list()
     if (madeupshortnames && shortened)
         for (Entry *e = begin; e != end; ++e)
             if (e->shown == Shown::yes && shortnameform(e->name))
-                e->shown = Shown::givenaway;
-    if (onway) {
-        enter(begin, end);
-        held = first;
-        return true;
-    }
-    const char *separator = dos.length == 3 ? "" : "\\";
-    if (pattern) {
-        const Entry *e = begin;
-        while (e != end &&
-               (e->folder || e->shown != Shown::yes || !dospatternmatches(pattern, e->name)))
-            ++e;
-        if (e != end)
+                e->shown = Shown::shortnameclash;
+}
+
+// Writes a line for each file of the folder's entries that DOS shows and that matches the pattern
+// where there is one; with a pattern, the folder's record before them, when it has such a file.
+void Walk::writefiles(const Entry *begin, const Entry *end)
+{
+    bool recorded = !pattern; // without a pattern, before the entries were read
+    for (const Entry *e = begin; e != end; ++e) {
+        if (e->folder || e->shown != Shown::yes ||
+            (pattern && !dospatternmatches(pattern, e->name)))
+            continue;
+        if (!recorded) {
             record();
-    }
-    for (const Entry *e = begin; e != end; ++e)
-        if (!e->folder && e->shown == Shown::yes &&
-            (!pattern || dospatternmatches(pattern, e->name))) {
-            write("      ");
-            write(dos.text);
-            write(separator);
-            write(DosName(e->name).text);
-            write("\r\n");
+            recorded = true;
         }
+        write("      ");
+        write(dos.text);
+        write(dosseparator());
+        write(DosName(e->name).text);
+        write("\r\n");
+    }
+}
+
+// Lists the tree of each folder among the entries DOS shows; says why each other is left out.
+void Walk::descend(const Entry *begin, const Entry *end)
+{
     const std::size_t doslength = dos.length, hostlength = host.length;
-    for (Entry *e = begin; e != end; ++e) {
+    for (const Entry *e = begin; e != end; ++e) {
         if (!e->folder)
             continue;
-        if (e->shown != Shown::yes) {
-            passover(e->name, e->shown == Shown::twin ? "another name differs from it only in case"
-                                                      : "a name DOSBox may give to another entry");
-            continue;
-        }
-        const char joint[2] = {hostseparator, '\0'};
-        if (!dos.append(separator) || !dos.append(DosName(e->name).text))
-            leaveout(e->name, "a path longer than DOS allows");
-        else if (!host.append(joint) || !host.append(e->name))
-            leaveout(e->name, "a host path too long");
-        else if (!list())
+        if (e->shown != Shown::yes)
+            passover(e->name, whynotshown(e->shown));
+        else if (const char *why = intofolder(e->name))
+            leaveout(e->name, why);
+        else if (!listtree())
             leaveout("", unreadable);
         dos.cut(doslength);
         host.cut(hostlength);
+    }
+}
+
+// Lists the folder that `dos` and `host` name, then the tree of each folder in it, or on the way to
+// the start folder goes on towards it; false when it cannot be read at all.
+bool Walk::listtree()
+{
+    if (!folder.open(host.text, unreadable))
+        return false;
+    takenextname();
+    const bool onway = *towards;
+    // Without a pattern every folder has its record, written before anything said of its entries.
+    if (!onway && !pattern)
+        record();
+    const std::size_t first = held;
+    const bool shortened = readentries();
+    Entry *begin = entries + first, *end = entries + held;
+    markshown(begin, end, shortened);
+    if (onway) {
+        enter(begin, end);
+    } else {
+        writefiles(begin, end);
+        descend(begin, end);
     }
     held = first;
     return true;
@@ -311,7 +359,7 @@ int Walk::run(char letter, const char *root, const char *start, const char *fold
     this->pattern = pattern;
     const char drive[] = {letter, ':', '\\', '\0'};
     dos.append(drive);
-    if (!host.append(root) || !list()) {
+    if (!host.append(root) || !listtree()) {
         // A host whose paths are DOS's own names the root by its DOS path.
         const char *shown = *hostroot() ? root : dos.text;
         complain(Message() << "Error: Cannot read the drive root " << Escaped{shown} << ": "

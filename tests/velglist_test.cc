@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "driveroot.h"
+#include "shortenednames.h"
 
 namespace {
 
@@ -253,24 +254,9 @@ TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
 // would not show as it is, but for a device's name, which DOS finds as the device.
 TEST_F(Velglist, NamesAnEmulatorShortens)
 {
-    const struct {
-        std::string sibling;
-        bool shortened;
-    } cases[] = {
-        {"long file name.txt", true},
-        {"LONGFILENAME", true},
-        {"A.LONG", true},
-        {"A.B.C", true},
-        {"ABC.", true},
-        {".hidden", true},
-        {"A+B", true},
-        {"Caf\xc3\xa9", true},
-        {"nul", false},
-        {"Aux.txt", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.sibling);
-        make({c.sibling, "ABC~1/"});
+    for (const ShortenedName &c : shortenednames) {
+        SCOPED_TRACE(c.name);
+        make({c.name, "ABC~1/"});
         const Result r = list();
         EXPECT_EQ(r.out,
                   c.shortened ? "Directory C:\\\r\n" : "Directory C:\\\r\nDirectory C:\\ABC~1\r\n");

@@ -4,7 +4,7 @@
 #include "console.h"
 #include "doscalls.h"
 #include "foldersearch.h"
-#include "velgarin.h"
+#include "stringrules.h"
 
 namespace {
 

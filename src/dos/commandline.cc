@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "commandline.h"
-#include "velgarin.h"
+#include "stringrules.h"
 
 static bool separates(char c)
 {

@@ -6,6 +6,7 @@
 #include "drivefiles.h"
 #include "foldersearch.h"
 #include "handles.h"
+#include "stringrules.h"
 
 namespace {
 

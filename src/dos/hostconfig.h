@@ -24,8 +24,8 @@ constexpr std::size_t readblock = 8 * 1024;
 // A block may be read to any address.
 constexpr std::size_t readalign = 1;
 // 16-bit code has no vector registers: byte tests are subtractions and bit operations, or single
-// bytes looked up where a sixteen-byte look costs more than it saves; short copies are calls of
-// one function, which made in each caller's code would cost the segment 1.6 KB.
+// bytes looked up where a sixteen-byte look costs more than it saves; short copies (copyshort) are
+// calls of one function, which made in each caller's code would cost the segment 1.6 KB.
 constexpr bool vectorregisters = false;
 // The batch file, and the echo with it, is written once this much has gathered: 8 KB saved nothing
 // measurable for 6 KB more of the segment.
@@ -45,7 +45,7 @@ constexpr std::size_t consoleblock = 512;
 // line pass it, and the record is then left out, with a message.
 constexpr std::size_t maxline = (maxtail + 1) / 9 * 1000 + 3 * maxtail;
 // Words are separated by at least one character. A command from CMDLINE with more is refused:
-// each word costs the prepared template 28 bytes.
+// each word costs the prepared template 20 bytes.
 constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;

@@ -22,8 +22,8 @@ constexpr bool echoisbatch = false;
 // that the flush before the rename finds less left to do.
 constexpr std::size_t writebackstep = 4 * 1024 * 1024;
 // The host has vector registers: a byte test of sixteen bytes is one compare, which looks at many
-// bytes in the time one byte takes, and a short copy is made in the caller's code with them, as a
-// call would cost more than the copy.
+// bytes in the time one byte takes, and a short copy (copyshort) is made in the caller's code with
+// them, as a call would cost more than the copy.
 constexpr bool vectorregisters = true;
 // The longest line a record may give; a longer one leaves its record out. Untouched parts of the
 // buffers that hold it cost no memory.

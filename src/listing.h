@@ -1,0 +1,78 @@
+// The listing scanner: finds the directory records in the bytes of a listing, read in blocks of
+// the host's size into a window of its own.
+#ifndef VELGARIN_LISTING_H
+#define VELGARIN_LISTING_H
+
+#include <cstddef>
+
+#include "hostconfig.h"
+#include "stringrules.h"
+
+// How many bytes after a path the listing keeps readable, so that a path can be looked at
+// sixteen bytes at a time without a look past the end of its buffer.
+constexpr std::size_t pathslack = 16;
+
+// Where the listing's bytes come from.
+class Reader {
+  public:
+    // Reads up to `size` bytes; returns how many, 0 at the end of the input, -1 on a read error.
+    virtual long readsome(char *buffer, std::size_t size) = 0;
+
+  protected:
+    ~Reader() = default;
+};
+
+enum class Found {
+    path,         // a record, with its path
+    overlongpath, // a record whose path is longer than maxtoken
+    brokenpath,   // a record whose path a zero byte cut: more of the path follows it
+    nopath,       // a keyword with no path after it: the last token, or one cut by a read error
+    end,          // no more records
+};
+
+// Finds the directory records of a listing: the token "Directory" followed by its path.
+// The listing ends at its end, at the first Ctrl-Z or at a read error, which drops the token it
+// cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; zero bytes at a token's start
+// are skipped, only its part before the next zero byte counts, and a token longer than maxtoken is
+// never the keyword. Reads in blocks of `blocksize` bytes (at most readblock, at least 1) and holds
+// one block and one unfinished token, whatever the size of the listing.
+class Listing {
+  public:
+    // Starts reading `source` from its beginning.
+    void start(Reader &source, std::size_t blocksize = readblock);
+    Found next();
+    // For Found::path: the path's characters, valid until the next call, and their number (at most
+    // maxtoken). The pathslack bytes that follow the path can be read too.
+    const char *path() const { return window + pathbegin; }
+    std::size_t pathlength() const { return length; }
+    bool readfailed() const { return readerror; }
+
+  private:
+    bool findkeyword();
+    bool findpath();
+    bool refill();
+    void carryunfinished();
+    void readnext();
+    bool skipoverlong(std::size_t from);
+    void endchunk();
+
+    // An unfinished token carried over from the last block (at most maxtoken bytes, or it would be
+    // overlong), one new block, and the slack after it; before the token, what puts the block at
+    // an address the host reads to fastest (readalign).
+    alignas(readalign) char window[readalign - 1 + maxtoken + readblock + pathslack];
+    Reader *source = nullptr;
+    std::size_t blocksize = readblock;
+    std::size_t have = 0;       // bytes held in window
+    std::size_t chunkbegin = 0; // a token may start here without whitespace before it
+    std::size_t chunkend = 0;   // window[chunkbegin, chunkend) holds whole tokens only
+    std::size_t pos = 0;        // where scanning goes on
+    bool expectpath = false;    // a keyword was found, its path not yet
+    bool skipping = false;      // inside an overlong token that did not fit the window
+    bool atend = false;         // nothing more will be read
+    bool readerror = false;
+    bool overlong = false; // the path found was longer than maxtoken
+    bool broken = false;   // the path found was cut by a zero byte
+    std::size_t pathbegin = 0, length = 0;
+};
+
+#endif
