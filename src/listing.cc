@@ -24,6 +24,11 @@ static bool isspace(char c)
     return classes[static_cast<unsigned char>(c)] == space;
 }
 
+bool separates(char c)
+{
+    return isspace(c);
+}
+
 void Listing::start(Reader &reader, std::size_t size)
 {
     source = &reader;
@@ -31,7 +36,7 @@ void Listing::start(Reader &reader, std::size_t size)
     // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
-    expectpath = skipping = atend = readerror = overlong = broken = false;
+    expectpath = skipping = atend = readerror = marked = overlong = broken = false;
     pathbegin = length = 0;
 }
 
@@ -173,7 +178,7 @@ inline void Listing::readnext()
         atend = true;
     if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
         got = static_cast<const char *>(z) - block;
-        atend = true;
+        atend = marked = true;
     }
     have += static_cast<std::size_t>(got);
 }
@@ -223,4 +228,32 @@ bool Listing::refill()
     }
     endchunk();
     return true;
+}
+
+std::size_t freshstart(const char *text, std::size_t size, std::size_t from)
+{
+    std::size_t tokenbegin = size; // where the token being passed began after whitespace
+    bool keywordletter = false;
+    // A token that began before `from` is looked at from its beginning too.
+    std::size_t at = from;
+    while (at > 0 && !isspace(text[at - 1]))
+        --at;
+    if (at == 0)
+        while (at < size && !isspace(text[at]))
+            ++at;
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (!isspace(c)) {
+            if (tokenbegin == size) {
+                tokenbegin = at;
+                keywordletter = false;
+            }
+            keywordletter = keywordletter || c == keyword[keywordlength - 1];
+            continue;
+        }
+        if (tokenbegin != size && !keywordletter && at + 1 >= from)
+            return at + 1;
+        tokenbegin = size;
+    }
+    return size;
 }

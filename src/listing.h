@@ -46,6 +46,8 @@ class Listing {
     const char *path() const { return window + pathbegin; }
     std::size_t pathlength() const { return length; }
     bool readfailed() const { return readerror; }
+    // The listing ended at a Ctrl-Z: nothing after it counts.
+    bool endmarked() const { return marked; }
 
   private:
     bool findkeyword();
@@ -70,9 +72,21 @@ class Listing {
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;
+    bool marked = false;   // a Ctrl-Z ended the input
     bool overlong = false; // the path found was longer than maxtoken
     bool broken = false;   // the path found was cut by a zero byte
     std::size_t pathbegin = 0, length = 0;
 };
+
+// Whether the byte separates tokens: 0x09 to 0x0D and 0x20.
+bool separates(char c);
+
+// Where a scan of the listing may start afresh among the bytes text[0, size), read from the
+// listing: the first place at or after `from` that follows a token and the whitespace byte after
+// it, where the token begins after whitespace in text and holds no 'y', so that it cannot be the
+// keyword. No token straddles such a place and no keyword before it waits for its path: a scan
+// started there finds the very records that a scan through it finds after it. Returns `size` when
+// there is none.
+std::size_t freshstart(const char *text, std::size_t size, std::size_t from);
 
 #endif

@@ -4,10 +4,10 @@
 #include "console.h"
 #include "drivefiles.h"
 #include "hoststart.h"
-#include "listing.h"
+#include "listingparts.h"
 #include "makebatch.h"
 #include "message.h"
-#include "recordpath.h"
+#include "records.h"
 #include "soleanswer.h"
 #include "stringrules.h"
 #include "template.h"
@@ -17,28 +17,11 @@ static const char destinationpath[] = "\\velgarin.bat";
 // Where the new batch file is written until it is whole.
 static const char temporarypath[] = "\\velgarin.tmp";
 
-// Makes each line feed of `size` bytes of text CR LF, in place, and returns the new size. It works
-// from the end backwards, so that no byte is overwritten before it was read.
-static std::size_t widenlinefeeds(char *text, std::size_t size)
-{
-    std::size_t feeds = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        feeds += text[i] == '\n';
-    char *out = text + size + feeds;
-    for (const char *in = text + size; in != text;) {
-        const char c = *--in;
-        *--out = c;
-        if (c == '\n')
-            *--out = '\r';
-    }
-    return size + feeds;
-}
-
 // Both outputs of the run: the batch file, whose lines get CR LF line ends, as a DOS text file has,
 // and the console, which echoes them with the host's line ends and shows the messages. The console
 // is only a copy: where its line ends are the batch file's, the echo is the batch file's own bytes,
 // written from its buffer.
-class Outputs {
+class Outputs final : public LineOutputs {
   public:
     void start(DestinationFile &file, bool linefeeds)
     {
@@ -46,22 +29,48 @@ class Outputs {
         widen = linefeeds;
     }
 
-    // Where the next line is written: room for maxline bytes and a line end.
-    char *reserve() { return batch + batchused; }
+    char *reserve() override { return batch + batchused; }
 
-    // Takes the line of `size` bytes written at reserve(), and echoes it.
-    void commit(std::size_t size)
+    // Echoes the line too.
+    void commit(std::size_t size) override
     {
         char *line = batch + batchused;
         if constexpr (!echoisbatch)
             echo(line, size);
-        if (widen)
-            size = widenlinefeeds(line, size);
-        line[size] = '\r';
-        line[size + 1] = '\n';
-        batchused += size + 2;
+        batchused += batchline(line, size, widen);
         if (batchused >= flushsize)
             flushbatch();
+    }
+
+    void fault(std::size_t record, const Message &why) override
+    {
+        complain(recordfault(record, why));
+    }
+
+    void batchbytes(const char *data, std::size_t size) override
+    {
+        if (batchused + size < flushsize) {
+            std::memcpy(batch + batchused, data, size);
+            batchused += size;
+            return;
+        }
+        flushbatch();
+        writebatch(data, size);
+    }
+
+    void echobytes(const char *data, std::size_t size) override
+    {
+        // Where the echo is the batch file's bytes, the listing is never scanned in parts.
+        if constexpr (echoisbatch)
+            return;
+        if (echoedused + size > flushsize)
+            flushconsole();
+        if (size > flushsize)
+            console.write(data, size);
+        else {
+            std::memcpy(echoed + echoedused, data, size);
+            echoedused += size;
+        }
     }
 
     // Returns false when the batch file lost text, now or before: then it never replaces the old
@@ -70,10 +79,7 @@ class Outputs {
     {
         if constexpr (echoisbatch)
             flushconsole();
-        if (!failed && batchused > 0 && !destination->write(batch, batchused)) {
-            failed = true;
-            complain(Message() << "Error: Cannot write destination \\velgarin.bat!\n");
-        }
+        writebatch(batch, batchused);
         batchused = 0;
         if constexpr (echoisbatch)
             echoedused = 0;
@@ -108,6 +114,14 @@ class Outputs {
     }
 
   private:
+    void writebatch(const char *data, std::size_t size)
+    {
+        if (!failed && size > 0 && !destination->write(data, size)) {
+            failed = true;
+            complain(Message() << "Error: Cannot write destination \\velgarin.bat!\n");
+        }
+    }
+
     void echo(const char *text, std::size_t size)
     {
         if (echoedused + size + 1 > flushsize)
@@ -133,43 +147,9 @@ class Outputs {
     char echoed[echoisbatch ? 1 : flushsize];
 };
 
-// The run's state and buffers: one run a process, and too big for the stack of some hosts.
+// The run's outputs and template: one run a process, and too big for the stack of some hosts.
 static Template command;
-static Listing listing;
 static Outputs outputs;
-
-static Message recordmessage(std::size_t record)
-{
-    return Message() << "Error: Record " << record << " ";
-}
-
-// Builds the line of one record for the path found in the listing; false when the record is left
-// out.
-static bool makeline(std::size_t record)
-{
-    const RecordPath path = preparepath(listing.path(), listing.pathlength(), command.haspercent());
-    if (path.leftout) {
-        Message message = recordmessage(record) << "left out: ";
-        if (path.folder)
-            message << "folder " << path.folder << ": ";
-        outputs.complain(message << path.leftout << "!\n");
-        return false;
-    }
-    if (command.longestline(path.length) > maxline) {
-        outputs.complain(recordmessage(record)
-                         << "left out: line longer than " << maxline << " characters!\n");
-        return false;
-    }
-    const Template::Line line = command.build(path, outputs.reserve());
-    if (line.overlongargument) {
-        outputs.complain(recordmessage(record)
-                         << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
-                         << " longer than " << maxtoken << " characters!\n");
-        return false;
-    }
-    outputs.commit(line.length);
-    return true;
-}
 
 static Message openfailure(const char *hostpath, const char *reason)
 {
@@ -248,36 +228,13 @@ static void warnofcommand(int argc)
         outputs.complain(Message() << joinedhint);
 }
 
-// What the listing's records came to.
-struct Records {
-    bool complete; // every record made it into the batch file
-    bool pathless; // some keyword had no path after it
-};
-
 // Writes the line of every record of the listing, and says of each one left out why.
-static Records writelines()
+static Records writelines(SourceFile &source)
 {
-    Records records{true, false};
-    std::size_t record = 0;
-    for (Found found; (found = listing.next()) != Found::end;) {
-        ++record;
-        if (found == Found::nopath) {
-            outputs.complain(recordmessage(record) << "has no path!\n");
-            records.pathless = true;
-        } else if (found == Found::brokenpath) {
-            outputs.complain(recordmessage(record) << "left out: a zero byte cuts the path!\n");
-            records.complete = false;
-        } else if (found == Found::overlongpath) {
-            outputs.complain(recordmessage(record)
-                             << "left out: path longer than " << maxtoken << " characters!\n");
-            records.complete = false;
-        } else if (!makeline(record)) {
-            records.complete = false;
-        }
-    }
-    if (listing.readfailed())
+    const Records records = makealllines(source, command, outputs);
+    if (records.readfailed)
         outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
-    else if (record == 0)
+    else if (records.count == 0)
         outputs.complain(Message() << "Warning: No directory records in \\velgarin.txt!\n");
     return records;
 }
@@ -300,7 +257,7 @@ static int finish(SourceFile &source, DestinationFile &destination, Records reco
     const bool sourceclosed = source.close();
     if (!sourceclosed)
         outputs.complain(Message() << "Error: Cannot close source \\velgarin.txt!\n");
-    const bool sourceclean = sourceclosed && !listing.readfailed() && !records.pathless;
+    const bool sourceclean = sourceclosed && !records.readfailed && !records.pathless;
     const bool destinationclean = written && records.complete;
     return int{sourceclean} + int{destinationclean};
 }
@@ -321,7 +278,6 @@ int makebatch(int argc, char **argv)
     if (!openfiles(source, destination, status))
         return status;
     outputs.start(destination, command.haslinefeed());
-    listing.start(source);
     warnofcommand(argc);
-    return finish(source, destination, writelines());
+    return finish(source, destination, writelines(source));
 }

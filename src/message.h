@@ -31,6 +31,13 @@ class Message {
         used += size;
         return *this;
     }
+    Message &operator<<(const Message &other)
+    {
+        const std::size_t size = other.used < maxmessage - used ? other.used : maxmessage - used;
+        std::memcpy(bytes + used, other.bytes, size);
+        used += size;
+        return *this;
+    }
     Message &operator<<(std::size_t number)
     {
         char digits[24];

@@ -7,10 +7,6 @@
 #include "listing.h"
 #include "stringrules.h"
 
-// The kept path's text: a copy with every % doubled, and a terminator, which the listing's window
-// cannot give: the byte after the path is the scanner's own.
-static char pathtext[2 * maxtoken + 1];
-
 // The bytes of a path that a batch file does not take as a name's: which kinds the path holds.
 struct SpecialBytes {
     bool redirection = false; // <, > or |
@@ -94,8 +90,10 @@ static RecordPath leftout(const char *why)
     return {why, nullptr, nullptr, 0};
 }
 
-RecordPath preparepath(const char *path, std::size_t length, bool commandpercent)
+RecordPath preparepath(const char *path, std::size_t length, bool commandpercent,
+                       PathText &text)
 {
+    char *const pathtext = text.bytes;
     // Looked at where it lies in the listing, before the copy is made.
     const SpecialBytes special = specialbytes(path, length);
     // An empty path names no directory: the command would act on the current one.

@@ -96,7 +96,8 @@ std::string outcome(const std::string &path, char after, bool commandpercent)
 {
     std::vector<char> window(path.begin(), path.end());
     window.resize(path.size() + pathslack, after);
-    const RecordPath prepared = preparepath(window.data(), path.size(), commandpercent);
+    static PathText text;
+    const RecordPath prepared = preparepath(window.data(), path.size(), commandpercent, text);
     if (prepared.leftout)
         return std::string("left out: ") +
                (prepared.folder ? "folder " + std::string(prepared.folder) + ": " : "") +

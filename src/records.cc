@@ -1,0 +1,94 @@
+#include "records.h"
+
+// Makes each line feed of `size` bytes of text CR LF, in place, and returns the new size. It works
+// from the end backwards, so that no byte is overwritten before it was read.
+static std::size_t widenlinefeeds(char *text, std::size_t size)
+{
+    std::size_t feeds = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        feeds += text[i] == '\n';
+    char *out = text + size + feeds;
+    for (const char *in = text + size; in != text;) {
+        const char c = *--in;
+        *--out = c;
+        if (c == '\n')
+            *--out = '\r';
+    }
+    return size + feeds;
+}
+
+std::size_t batchline(char *line, std::size_t size, bool linefeeds)
+{
+    if (linefeeds)
+        size = widenlinefeeds(line, size);
+    line[size] = '\r';
+    line[size + 1] = '\n';
+    return size + 2;
+}
+
+Message recordfault(std::size_t record, const Message &why)
+{
+    return Message() << "Error: Record " << record << " " << why;
+}
+
+// Builds the line of one record for the path found in the listing; false, with the fault said,
+// when the record is left out.
+static bool makeline(const Listing &listing, PathText &text, const Template &command,
+                     Lines &lines, std::size_t record)
+{
+    const RecordPath path =
+        preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
+    if (path.leftout) {
+        Message why;
+        why << "left out: ";
+        if (path.folder)
+            why << "folder " << path.folder << ": ";
+        lines.fault(record, why << path.leftout << "!\n");
+        return false;
+    }
+    if (command.longestline(path.length) > maxline) {
+        lines.fault(record, Message()
+                                << "left out: line longer than " << maxline << " characters!\n");
+        return false;
+    }
+    const Template::Line line = command.build(path, lines.reserve());
+    if (line.overlongargument) {
+        lines.fault(record, Message() << "left out: argument "
+                                      << static_cast<std::size_t>(line.overlongargument)
+                                      << " longer than " << maxtoken << " characters!\n");
+        return false;
+    }
+    lines.commit(line.length);
+    return true;
+}
+
+void makelines(Listing &listing, PathText &text, const Template &command, Lines &lines,
+               Records &records)
+{
+    for (Found found; (found = listing.next()) != Found::end;) {
+        const std::size_t record = ++records.count;
+        if (found == Found::nopath) {
+            lines.fault(record, Message() << "has no path!\n");
+            records.pathless = true;
+        } else if (found == Found::brokenpath) {
+            lines.fault(record, Message() << "left out: a zero byte cuts the path!\n");
+            records.complete = false;
+        } else if (found == Found::overlongpath) {
+            lines.fault(record, Message() << "left out: path longer than " << maxtoken
+                                          << " characters!\n");
+            records.complete = false;
+        } else if (!makeline(listing, text, command, lines, record)) {
+            records.complete = false;
+        }
+    }
+}
+
+void scanlisting(Reader &source, const Template &command, Lines &lines, Records &records)
+{
+    // The run's state: one scan a process, and too big for the stack of some hosts.
+    static Listing listing;
+    static PathText text;
+    listing.start(source);
+    makelines(listing, text, command, lines, records);
+    records.readfailed = listing.readfailed();
+}
