@@ -90,8 +90,7 @@ static RecordPath leftout(const char *why)
     return {why, nullptr, nullptr, 0};
 }
 
-RecordPath preparepath(const char *path, std::size_t length, bool commandpercent,
-                       PathText &text)
+RecordPath preparepath(const char *path, std::size_t length, bool commandpercent, PathText &text)
 {
     char *const pathtext = text.bytes;
     // Looked at where it lies in the listing, before the copy is made.

@@ -37,7 +37,6 @@ struct RecordPath {
 // (C:\ or \), each folder's name one DOS could hold (a trailing backslash after the last is
 // allowed), no two backslashes in a row, no byte that redirects, quotes or controls the console,
 // and no % when the command has % variables of its own.
-RecordPath preparepath(const char *path, std::size_t length, bool commandpercent,
-                       PathText &text);
+RecordPath preparepath(const char *path, std::size_t length, bool commandpercent, PathText &text);
 
 #endif

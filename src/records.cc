@@ -33,8 +33,8 @@ Message recordfault(std::size_t record, const Message &why)
 
 // Builds the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
-static bool makeline(const Listing &listing, PathText &text, const Template &command,
-                     Lines &lines, std::size_t record)
+static bool makeline(const Listing &listing, PathText &text, const Template &command, Lines &lines,
+                     std::size_t record)
 {
     const RecordPath path =
         preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
@@ -74,8 +74,8 @@ void makelines(Listing &listing, PathText &text, const Template &command, Lines 
             lines.fault(record, Message() << "left out: a zero byte cuts the path!\n");
             records.complete = false;
         } else if (found == Found::overlongpath) {
-            lines.fault(record, Message() << "left out: path longer than " << maxtoken
-                                          << " characters!\n");
+            lines.fault(record,
+                        Message() << "left out: path longer than " << maxtoken << " characters!\n");
             records.complete = false;
         } else if (!makeline(listing, text, command, lines, record)) {
             records.complete = false;

@@ -27,9 +27,9 @@ class Lines {
 
 // What the records came to.
 struct Records {
-    std::size_t count = 0; // the keywords found, each a record
-    bool complete = true;  // every record made it into a line
-    bool pathless = false; // some keyword had no path after it
+    std::size_t count = 0;   // the keywords found, each a record
+    bool complete = true;    // every record made it into a line
+    bool pathless = false;   // some keyword had no path after it
     bool readfailed = false; // a read error ended the listing
 };
 

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,8 +29,9 @@ struct Result {
 
 // Where standard output goes: to a file; closed; to a pipe whose reader went away; to a pipe the
 // test reads (and that blocks the program until the test does); to the batch file itself, as
-// `> velgarin.bat` or `>> velgarin.bat` would have it; all three standard streams closed.
-enum class Stdout { file, closed, brokenpipe, pipe, batch, batchappend, allclosed };
+// `> velgarin.bat` or `>> velgarin.bat` would have it; all three standard streams closed; to the
+// error stream's file, as `2>&1` has it.
+enum class Stdout { file, closed, brokenpipe, pipe, batch, batchappend, allclosed, witherrors };
 
 // How the drive root is given: in VELGARIN_ROOT, or as the working directory with the variable
 // unset or empty.
@@ -41,7 +43,8 @@ struct Options {
     Root root = Root::variable;
     std::vector<std::string> faults = {}; // VELGARIN_FAULT_* settings for the fault library
     const char *program = VELGARIN_BINARY;
-    int user = -1; // the user and group the program runs as, -1 for the test's own
+    int user = -1;        // the user and group the program runs as, -1 for the test's own
+    bool onecore = false; // the run may use only one of the test's cores
 };
 
 // A run that was started and not yet waited for.
@@ -106,6 +109,9 @@ class DriveRoot : public ::testing::Test {
                 out = pipefds[1];
                 close(pipefds[0]);
                 break;
+            case Stdout::witherrors:
+                out = err;
+                break;
             case Stdout::closed:
             case Stdout::allclosed:
                 break;
@@ -119,6 +125,19 @@ class DriveRoot : public ::testing::Test {
             if (options.stdoutmode == Stdout::allclosed)
                 for (int fd = 0; fd <= 2; ++fd)
                     close(fd);
+            if (options.onecore) {
+                cpu_set_t cores, one;
+                CPU_ZERO(&one);
+                if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+                    _exit(122);
+                for (int core = 0; core < CPU_SETSIZE; ++core)
+                    if (CPU_ISSET(core, &cores)) {
+                        CPU_SET(core, &one);
+                        break;
+                    }
+                if (sched_setaffinity(0, sizeof one, &one) != 0)
+                    _exit(122);
+            }
             if (options.filesizelimit >= 0) {
                 const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
                 const rlimit rl{limit, limit};

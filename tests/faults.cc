@@ -1,6 +1,7 @@
 // Loaded into the program under test (LD_PRELOAD) to make the system fail where a real disk
 // rarely does, as the variables below ask:
-//   VELGARIN_FAULT_READ=N     reads of velgarin.txt fail with an I/O error after N bytes
+//   VELGARIN_FAULT_READ=N     reads of velgarin.txt fail with an I/O error after N bytes, and
+//                             reads at an offset from byte N on
 //   VELGARIN_FAULT_CLOSE=1    closing velgarin.txt fails with an I/O error
 //   VELGARIN_FAULT_DEVNULL=1  /dev/null cannot be opened
 //   VELGARIN_FAULT_OPENDIR=N  folders named N cannot be opened: permission denied, as for anyone
@@ -16,6 +17,8 @@
 //   VELGARIN_FAULT_WRITEBACK=E  starting a file's write-back (sync_file_range) fails with the
 //                             error E: EIO or ENOSPC as the disk gives them, ENOSYS or EINVAL where
 //                             the kernel or the file system cannot start one
+// It defines pread itself, which the fortified headers make an inline wrapper.
+#undef _FORTIFY_SOURCE
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -119,6 +122,31 @@ ssize_t read(int fd, void *buffer, size_t size)
         return got;
     }
     return syscall(SYS_read, fd, buffer, size);
+}
+
+// A read at an offset fails as a read from the start does once it reaches byte N.
+static ssize_t readat(int fd, void *buffer, size_t size, off_t offset)
+{
+    const long long limit = readlimit();
+    if (limit >= 0 && islisting(fd)) {
+        if (offset >= limit) {
+            errno = EIO;
+            return -1;
+        }
+        if (static_cast<long long>(size) > limit - offset)
+            size = static_cast<size_t>(limit - offset);
+    }
+    return syscall(SYS_pread64, fd, buffer, size, offset);
+}
+
+ssize_t pread(int fd, void *buffer, size_t size, off_t offset)
+{
+    return readat(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t size, off_t offset)
+{
+    return readat(fd, buffer, size, offset);
 }
 
 int close(int fd)

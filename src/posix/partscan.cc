@@ -266,7 +266,7 @@ bool cutparts(int handle, unsigned long long size, const PartPlan &plan)
         if (got < 0)
             return false;
         const std::size_t at = freshstart(text, static_cast<std::size_t>(got),
-                                         static_cast<std::size_t>(nominal - from));
+                                          static_cast<std::size_t>(nominal - from));
         // No fresh start near it: the part before takes this one's bytes too.
         if (at == static_cast<std::size_t>(got))
             continue;

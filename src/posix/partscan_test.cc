@@ -63,8 +63,7 @@ Outcome scan(const std::string &listing, Template &command, const PartPlan *plan
     const int handle = mkstemp(name);
     EXPECT_GE(handle, 0);
     unlink(name);
-    EXPECT_EQ(write(handle, listing.data(), listing.size()),
-              static_cast<ssize_t>(listing.size()));
+    EXPECT_EQ(write(handle, listing.data(), listing.size()), static_cast<ssize_t>(listing.size()));
     lseek(handle, 0, SEEK_SET);
     Recorder recorder(command.haslinefeed());
     Records records;
@@ -76,7 +75,7 @@ Outcome scan(const std::string &listing, Template &command, const PartPlan *plan
         scanlisting(reader, command, recorder, records);
     }
     close(handle);
-    return {recorder.console, recorder.batch, records.count, records.complete,
+    return {recorder.console, recorder.batch,     records.count, records.complete,
             records.pathless, records.readfailed, inparts};
 }
 
@@ -87,11 +86,32 @@ TEST(Partscan, PartsMakeWhatOneScanMakes)
 {
     std::mt19937 random(20261225);
     const std::string overlong(maxtoken + 3, 'L'), nearlong(maxtoken - 2, 'N');
-    const std::vector<std::string> pieces = {
-        "Directory ", "Directory\r\n", "Directory", "C:\\DOS", "C:\\GAMES\\SAVES", "\\A\\",
-        " ", "\r\n", "\t", "   ", "      C:\\DOS\\FILE.TXT\r\n", "C:\\VERYLONGNAME ",
-        "C:\\A<B ", "C:\\100%\\X ", "\0Directory "s, "Directory\0 "s, "C:\\X\0Y "s, "\0\0"s,
-        "y", "Dir", "ectory", "C:\\\\TWO ", "C:\\CON ", overlong, nearlong, "\x1a"};
+    const std::vector<std::string> pieces = {"Directory ",
+                                             "Directory\r\n",
+                                             "Directory",
+                                             "C:\\DOS",
+                                             "C:\\GAMES\\SAVES",
+                                             "\\A\\",
+                                             " ",
+                                             "\r\n",
+                                             "\t",
+                                             "   ",
+                                             "      C:\\DOS\\FILE.TXT\r\n",
+                                             "C:\\VERYLONGNAME ",
+                                             "C:\\A<B ",
+                                             "C:\\100%\\X ",
+                                             "\0Directory "s,
+                                             "Directory\0 "s,
+                                             "C:\\X\0Y "s,
+                                             "\0\0"s,
+                                             "y",
+                                             "Dir",
+                                             "ectory",
+                                             "C:\\\\TWO ",
+                                             "C:\\CON ",
+                                             overlong,
+                                             nearlong,
+                                             "\x1a"};
     std::vector<std::string> words[] = {
         {"prog", "CD", "ALLPATHS"},
         {"prog", "ECHO", "ALLPATHS\n%%X"},
@@ -140,6 +160,23 @@ TEST(Partscan, ASmallListingOrNoScannerLeavesTheScanWhole)
     const Outcome parts = scan(listing, command, &fits);
     EXPECT_TRUE(parts.inparts);
     EXPECT_EQ(parts.batch, "CD C:\\A \r\nCD C:\\B \r\nCD C:\\C \r\n");
+}
+
+TEST(Partscan, APartWhoseLinesOutgrowItsBuffersIsScannedAgain)
+{
+    std::string prog = "prog", word = std::string(900, 'W') + "ALLPATHS";
+    char *argv[] = {prog.data(), word.data()};
+    Template command;
+    ASSERT_TRUE(command.prepare(2, argv));
+    std::string listing;
+    for (int i = 0; i < 2000; ++i)
+        listing += "Directory C:\\D" + std::to_string(i % 1000) + (i % 7 ? "" : "\\\\X") + "\r\n";
+    const PartPlan plan{0, 200, 64, 3};
+    const Outcome whole = scan(listing, command, nullptr), parts = scan(listing, command, &plan);
+    EXPECT_TRUE(parts.inparts);
+    EXPECT_EQ(parts.console, whole.console);
+    EXPECT_EQ(parts.batch, whole.batch);
+    EXPECT_EQ(parts.count, 2000u);
 }
 
 } // namespace
