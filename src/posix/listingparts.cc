@@ -5,7 +5,7 @@
 Records makealllines(SourceFile &source, const Template &command, LineOutputs &outputs)
 {
     Records records;
-    if (!makeinparts(source.hosthandle(), command, outputs, hostpartplan(), records))
+    if (!makeinparts(source.hosthandle(), command, outputs, hostpartplan, records))
         scanlisting(source, command, outputs, records);
     return records;
 }

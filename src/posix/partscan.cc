@@ -21,8 +21,8 @@
 namespace {
 
 constexpr unsigned long long toend = ~0ULL;
-// The most threads that scan: some 25 ms of a 200 MB listing's 100 ms of scanning each at four,
-// about what the writes of its lines take.
+// The most threads that scan: at six, the reads and the scan of a 200 MB listing, some 130 ms on
+// one core, take less time than the writes of its lines.
 constexpr unsigned maxscanners = 6;
 // Parts in flight: each scanner's part and as many done, waiting to be taken.
 constexpr unsigned maxslots = 2 * maxscanners;
@@ -308,25 +308,29 @@ bool startscanners(unsigned scanners)
     return crew.started > 0;
 }
 
-} // namespace
-
-PartPlan hostpartplan()
+// The cores the run may use, less the one that takes the parts' lines.
+unsigned countsparecores()
 {
-    PartPlan plan{8ULL * 1024 * 1024, 1024 * 1024, 4096, 0};
     cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-        const int count = CPU_COUNT(&cores);
-        plan.scanners = count <= 1 ? 0 : count - 1 < int{maxscanners} ? count - 1 : maxscanners;
-    }
-    return plan;
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 0;
+    const int count = CPU_COUNT(&cores);
+    return count > 1 ? static_cast<unsigned>(count - 1) : 0;
 }
+
+} // namespace
 
 bool makeinparts(int handle, const Template &command, LineOutputs &outputs, const PartPlan &plan,
                  Records &records)
 {
     struct stat status;
-    if (plan.scanners == 0 || plan.partsize == 0 || ::fstat(handle, &status) != 0 ||
+    if (plan.partsize == 0 || ::fstat(handle, &status) != 0 ||
         static_cast<unsigned long long>(status.st_size) < plan.smallest)
+        return false;
+    unsigned scanners = plan.scanners == sparecores ? countsparecores() : plan.scanners;
+    if (scanners > maxscanners)
+        scanners = maxscanners;
+    if (scanners == 0)
         return false;
     const unsigned long long size = static_cast<unsigned long long>(status.st_size);
     if (!cutparts(handle, size, plan) || crew.parts < 2)
@@ -335,12 +339,11 @@ bool makeinparts(int handle, const Template &command, LineOutputs &outputs, cons
     crew.command = &command;
     crew.next = crew.taken = 0;
     crew.stop = false;
-    const unsigned scanners = plan.scanners < maxscanners ? plan.scanners : maxscanners;
     std::size_t partsize = 0;
     for (std::size_t i = 1; i < crew.parts; ++i)
         if (crew.starts[i] - crew.starts[i - 1] > partsize)
             partsize = static_cast<std::size_t>(crew.starts[i] - crew.starts[i - 1]);
-    // The last part runs to the listing's end, which may have grown since.
+    // The last part runs to the listing's end.
     if (size - crew.starts[crew.parts - 1] > partsize)
         partsize = static_cast<std::size_t>(size - crew.starts[crew.parts - 1]);
     for (unsigned i = 0; i < 2 * scanners; ++i, ++crew.slotcount) {

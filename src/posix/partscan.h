@@ -15,8 +15,11 @@ struct PartPlan {
     unsigned scanners;           // threads that scan parts, beside the one taking their lines
 };
 
-// The plan for this host: none where it has no core to spare.
-PartPlan hostpartplan();
+// As many scanners as the host has cores to spare, asked only of a listing large enough.
+constexpr unsigned sparecores = ~0u;
+
+// The plan for this host.
+constexpr PartPlan hostpartplan{8ULL * 1024 * 1024, 1024 * 1024, 4096, sparecores};
 
 // Makes the lines of the listing open as `handle`, not yet read, into `outputs` in parts after
 // `plan`, adding to `records`. False, having made nothing, when the listing is too small for
