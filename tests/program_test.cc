@@ -309,15 +309,15 @@ TEST_F(Program, AFailedWriteBackIsAFailedWrite)
     }
 }
 
-// A listing of many megabytes is scanned in parts on the cores at hand: its lines and messages,
-// one stream with the echo as a terminal shows them, the batch file and the status are those of
-// a run on one core, which scans it whole, wherever a part ends.
+// A listing of many megabytes is scanned in parts where three cores or more are at hand: its lines
+// and messages, one stream with the echo as a terminal shows them, the batch file and the status
+// are those of a run on one core, which scans it whole, wherever a part ends.
 TEST_F(Program, ALargeListingGivesWhatOneScanGives)
 {
     cpu_set_t cores;
     ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
-    if (CPU_COUNT(&cores) < 2)
-        GTEST_SKIP() << "one core: every listing is scanned whole";
+    if (CPU_COUNT(&cores) < 3)
+        GTEST_SKIP() << "fewer than three cores: every listing is scanned whole";
     std::string listing = "Volume BIG\r\n";
     const char *odd[] = {"Directory C:\\A<B\r\n",
                          "Directory C:\\VERYLONGNAME\r\n",

@@ -308,14 +308,16 @@ bool startscanners(unsigned scanners)
     return crew.started > 0;
 }
 
-// The cores the run may use, less the one that takes the parts' lines.
+// The cores the run may use, less the one that takes the parts' lines; none where that leaves
+// only one: a single scanner beside the writing thread measured no faster than one scan, as the
+// reads and the scan are most of the work.
 unsigned countsparecores()
 {
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) != 0)
         return 0;
     const int count = CPU_COUNT(&cores);
-    return count > 1 ? static_cast<unsigned>(count - 1) : 0;
+    return count > 2 ? static_cast<unsigned>(count - 1) : 0;
 }
 
 } // namespace
