@@ -1,6 +1,6 @@
 // The PC's programmable interval timer, channel 0: the clock of the BIOS's tick, on every PC, in
 // DOSBox and in qemu. It counts down at 1,193,182 Hz (838 ns a count) from 65536 and starts over,
-// in the BIOS's mode 3 two a step; a count read twice tells the time between, up to the wrap.
+// by two a step in mode 3, which the BIOS sets: two readings tell the time between, up to a wrap.
 #ifndef VELGARIN_DOS_PIT_H
 #define VELGARIN_DOS_PIT_H
 
