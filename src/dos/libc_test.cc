@@ -1,7 +1,9 @@
 // The DOS build's C functions (libc.cc) held to plain loops, at every alignment and every length up
-// to 100. Built for the host's 32-bit mode, whose registers their code uses, with the functions
-// renamed doslibc_* so that they stand beside the host's own; a program of its own, as GoogleTest
-// is not built for that mode. Exit status 0 when every case holds, 1 otherwise.
+// to 100, memchr's two searches each on its own too, and memchr's choice between them by the
+// timer's counts, which a script gives here. Built for the host's 32-bit mode, whose registers
+// their code uses, with the functions renamed doslibc_* so that they stand beside the host's own;
+// a program of its own, as GoogleTest is not built for that mode. Exit status 0 when every case
+// holds, 1 otherwise.
 #include <cstdio>
 
 #include "pit.h"
@@ -94,7 +96,7 @@ void searchcases()
     memchrcases(doslibc_memchr, "memchr");
 }
 
-// The timer, which libc.cc reads four times a pass of its two: here the counts of a script.
+// The timer, which libc.cc reads before and after each search, in each of two passes.
 const unsigned *script;
 unsigned reads = 0;
 
