@@ -8,7 +8,8 @@ enum class Search : unsigned char { unmeasured, words, scan };
 
 // Both searches are timed over this many bytes of the first call at least as long that finds
 // nothing in them: long enough for hundreds of counts at the speed of DOSBox's 20000 cycles, short
-// enough that the slower search stays well within the timer's wrap even at a tenth of 3000.
+// enough that the slower search stays within the timer's wrap even at a tenth of 3000 (45,428
+// counts).
 constexpr unsigned measuredbytes = 4096;
 
 // The search of fewer counts; on a tie the word loop, the faster one on real processors.
