@@ -1,5 +1,8 @@
 // The few functions of the C library that the program uses, for DOS, where there is none. Built
 // without the compiler's own versions of them, which would call these very functions.
+#include "pit.h"
+#include "searchchoice.h"
+
 using size = decltype(sizeof 0);
 
 // The string instructions that copy, fill and compare take ES:DI as their destination: in a .COM
@@ -101,7 +104,8 @@ static const unsigned char *markedword(const unsigned char *p, const unsigned ch
     return groups ? p : end;
 }
 
-void *memchr(const void *s, int c, size n)
+// The word loop: to a word's boundary, the words, then the bytes after the last group.
+void *memchrbywords(const void *s, int c, size n)
 {
     const unsigned char *p = static_cast<const unsigned char *>(s), *end = p + n;
     const unsigned char sought = static_cast<unsigned char>(c);
@@ -122,6 +126,71 @@ void *memchr(const void *s, int c, size n)
         if (*p == sought)
             return const_cast<unsigned char *>(p);
     return nullptr;
+}
+
+// REPNE SCASB, which stops past the first match with ZF set, or at the end.
+void *memchrbyscan(const void *s, int c, size n)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(s);
+    if (n == 0)
+        return nullptr;
+    bool found;
+    asm("repne scasb" : "+D"(p), "+c"(n), "=@ccz"(found) : "a"(c), "m"(bytes(s)));
+    return found ? const_cast<unsigned char *>(p - 1) : nullptr;
+}
+
+// The search memchr runs; the unit test reads and resets it.
+Search memchrchoice = Search::unmeasured;
+
+// The counts `search` takes over the first measuredbytes from `p`, and its answer in `found`.
+static unsigned timed(void *(*search)(const void *, int, size), const unsigned char *p, int c,
+                      void *&found)
+{
+    const unsigned start = pitcount();
+    found = search(p, c, measuredbytes);
+    // The answer in hand before the timer is read again, though nothing else may need it.
+    asm volatile("" : : "r"(found));
+    return pitelapsed(start, pitcount());
+}
+
+static unsigned fewer(unsigned a, unsigned b)
+{
+    return a < b ? a : b;
+}
+
+// Times both searches over the first measuredbytes from `p`, each twice in turn, and keeps the
+// fewer counts of each: the first pass brings the bytes into a cache for the rest, and an
+// interrupt that lands in one pass is left out. Returns the first match there, and chooses the
+// search only where there is none, as a match a few bytes in would time almost nothing.
+//
+// A wrong choice costs only time: both searches return the first match of the bytes given them,
+// as the plain loop does (libc_test.cc holds each to it), and the timer's counts only select which
+// of them runs, here and after; a timer that reads nonsense, or wraps, selects one of them too.
+static void *measure(const unsigned char *p, int c)
+{
+    unsigned wordcounts = ~0u, scancounts = ~0u;
+    void *found = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        wordcounts = fewer(wordcounts, timed(memchrbywords, p, c, found));
+        scancounts = fewer(scancounts, timed(memchrbyscan, p, c, found));
+    }
+    if (!found)
+        memchrchoice = fasterof(wordcounts, scancounts);
+    return found;
+}
+
+// The word loop until the first call of measuredbytes or more that finds nothing in those, then
+// the faster search.
+void *memchr(const void *s, int c, size n)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(s);
+    if (memchrchoice == Search::unmeasured && n >= measuredbytes) {
+        if (void *found = measure(p, c))
+            return found;
+        p += measuredbytes;
+        n -= measuredbytes;
+    }
+    return memchrchoice == Search::scan ? memchrbyscan(p, c, n) : memchrbywords(p, c, n);
 }
 
 size strlen(const char *s)
