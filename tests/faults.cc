@@ -105,37 +105,38 @@ int openfile(int folder, const char *path, int flags, va_list modes)
 
 extern "C" {
 
+// Whether a read of the listing from byte `at` of `size` bytes may go on under VELGARIN_FAULT_READ:
+// false, with EIO, from byte N on; before it, `size` is cut to end there.
+static bool withinlimit(int fd, long long at, size_t &size)
+{
+    const long long limit = readlimit();
+    if (limit < 0 || !islisting(fd))
+        return true;
+    if (at >= limit) {
+        errno = EIO;
+        return false;
+    }
+    if (static_cast<long long>(size) > limit - at)
+        size = static_cast<size_t>(limit - at);
+    return true;
+}
+
 ssize_t read(int fd, void *buffer, size_t size)
 {
     static long long delivered = 0;
-    const long long limit = readlimit();
-    if (limit >= 0 && islisting(fd)) {
-        if (delivered >= limit) {
-            errno = EIO;
-            return -1;
-        }
-        if (static_cast<long long>(size) > limit - delivered)
-            size = static_cast<size_t>(limit - delivered);
-        const ssize_t got = syscall(SYS_read, fd, buffer, size);
-        if (got > 0)
-            delivered += got;
-        return got;
-    }
-    return syscall(SYS_read, fd, buffer, size);
+    if (!withinlimit(fd, delivered, size))
+        return -1;
+    const ssize_t got = syscall(SYS_read, fd, buffer, size);
+    if (got > 0 && readlimit() >= 0 && islisting(fd))
+        delivered += got;
+    return got;
 }
 
 // A read at an offset fails as a read from the start does once it reaches byte N.
 static ssize_t readat(int fd, void *buffer, size_t size, off_t offset)
 {
-    const long long limit = readlimit();
-    if (limit >= 0 && islisting(fd)) {
-        if (offset >= limit) {
-            errno = EIO;
-            return -1;
-        }
-        if (static_cast<long long>(size) > limit - offset)
-            size = static_cast<size_t>(limit - offset);
-    }
+    if (!withinlimit(fd, offset, size))
+        return -1;
     return syscall(SYS_pread64, fd, buffer, size, offset);
 }
 

@@ -35,6 +35,16 @@ constexpr std::size_t lookbehind = 64;
 // and scanned whole: a long command makes long lines of short records.
 constexpr std::size_t outputfactor = 8;
 
+// Reads up to `size` bytes of the listing from `at` on; -1 on a read error.
+ssize_t readat(int handle, char *buffer, std::size_t size, unsigned long long at)
+{
+    ssize_t got;
+    do
+        got = ::pread(handle, buffer, size, static_cast<off_t>(at));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
 // Reads the listing from `at` to `end` (toend: to its end) with pread, which leaves the file's
 // offset to no one: each part reads its own bytes.
 class PartReader final : public Reader {
@@ -50,10 +60,7 @@ class PartReader final : public Reader {
             size = static_cast<std::size_t>(end - at);
         if (size == 0)
             return 0;
-        ssize_t got;
-        do
-            got = ::pread(handle, buffer, size, static_cast<off_t>(at));
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = readat(handle, buffer, size, at);
         if (got < 0)
             return -1;
         at += static_cast<unsigned long long>(got);
@@ -259,10 +266,7 @@ bool cutparts(int handle, unsigned long long size, const PartPlan &plan)
     crew.starts[crew.parts++] = 0;
     for (unsigned long long nominal = partsize; nominal < size; nominal += partsize) {
         const unsigned long long from = nominal > lookbehind ? nominal - lookbehind : 0;
-        ssize_t got;
-        do
-            got = ::pread(handle, text, want, static_cast<off_t>(from));
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = readat(handle, text, want, from);
         if (got < 0)
             return false;
         const std::size_t at = freshstart(text, static_cast<std::size_t>(got),
