@@ -200,7 +200,7 @@ struct Slot {
 struct Crew {
     int handle = -1;
     const Template *command = nullptr;
-    unsigned long long starts[maxparts + 1];
+    unsigned long long starts[maxparts];
     std::size_t parts = 0;
     Slot slots[maxslots];
     unsigned slotcount = 0;
