@@ -22,8 +22,6 @@ class SourceFile : public Reader {
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
     bool close() { return closehandle(handle); }
-    // The host's handle of the open file, for the host layer's own reads of it.
-    int hosthandle() const { return handle; }
     // After a failed open: the host's path of the file and why it failed, and whether it is
     // because there is no such file.
     const char *hostpath() const { return name; }

@@ -244,33 +244,3 @@ bool Listing::refill()
     endchunk();
     return true;
 }
-
-std::size_t freshstart(const char *text, std::size_t size, std::size_t from)
-{
-    std::size_t tokenbegin = size; // where the token being passed began after whitespace
-    bool keywordletter = false;
-    // The whitespace byte just before `from` may end a token: that token, or one that began before
-    // `from` and runs through it, is looked at from its beginning. One at the start of text may
-    // have begun before it, and is passed.
-    std::size_t at = from == 0 ? 0 : from - 1;
-    while (at > 0 && !isspace(text[at - 1]))
-        --at;
-    if (at == 0)
-        while (at < size && !isspace(text[at]))
-            ++at;
-    for (; at < size; ++at) {
-        const char c = text[at];
-        if (!isspace(c)) {
-            if (tokenbegin == size) {
-                tokenbegin = at;
-                keywordletter = false;
-            }
-            keywordletter = keywordletter || c == keyword[keywordlength - 1];
-            continue;
-        }
-        if (tokenbegin != size && !keywordletter && at + 1 >= from)
-            return at + 1;
-        tokenbegin = size;
-    }
-    return size;
-}

@@ -81,12 +81,4 @@ class Listing {
 // Whether the byte separates tokens: 0x09 to 0x0D and 0x20.
 bool separates(char c);
 
-// Where a scan of the listing may start afresh among the bytes text[0, size), read from the
-// listing: the first place at or after `from` that follows a token and the whitespace byte after
-// it, where the token begins after whitespace in text and holds no 'y', so that it cannot be the
-// keyword. No token straddles such a place and no keyword before it waits for its path: a scan
-// started there finds the very records that a scan through it finds after it. Returns `size` when
-// there is none.
-std::size_t freshstart(const char *text, std::size_t size, std::size_t from);
-
 #endif

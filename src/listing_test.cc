@@ -130,27 +130,6 @@ TEST(Listing, CtrlZAndTheKeywordAtEveryPositionOfABlock)
         }
 }
 
-// A fresh start follows the whitespace after a whole token that cannot be the keyword.
-TEST(Listing, FreshStartsFollowATokenThatCannotBeTheKeyword)
-{
-    const struct {
-        const char *name;
-        std::string text;
-        std::size_t from, start;
-    } cases[] = {
-        {"after a file line", "  C:\\A.TXT\r\n  C:\\B.TXT\r\n", 3, 11},
-        {"at `from` itself", "A X\r\nDirectory C:\\A\r\n", 4, 4},
-        {"after the keyword's path", "Directory\r\nC:\\A y\nC:\\B\n", 0, 16},
-        {"not after a token holding y", "A Directory C:\\A\r\n", 1, 17},
-        {"not after a token cut by the start", "ABC D E", 1, 6},
-        {"none: no whitespace after the last token", "Directory C:\\A", 5, 14},
-        {"none: whitespace only", "A  \r\n\t", 3, 6},
-        {"a zero byte is part of a token", std::string("\0 \0A B", 6), 1, 5},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(freshstart(c.text.data(), c.text.size(), c.from), c.start) << c.name;
-}
-
 // Each block is read to an address the host reads to fastest, whatever the unfinished token
 // carried over before it: here tokens of every length from 1 to 99 are cut by the blocks.
 TEST(Listing, ReadsGoWhereTheHostReadsFastest)

@@ -4,7 +4,6 @@
 #include "console.h"
 #include "drivefiles.h"
 #include "hoststart.h"
-#include "listingparts.h"
 #include "makebatch.h"
 #include "message.h"
 #include "records.h"
@@ -21,7 +20,7 @@ static const char temporarypath[] = "\\velgarin.tmp";
 // and the console, which echoes them with the host's line ends and shows the messages. The console
 // is only a copy: where its line ends are the batch file's, the echo is the batch file's own bytes,
 // written from its buffer.
-class Outputs final : public LineOutputs {
+class Outputs final : public Lines {
   public:
     void start(DestinationFile &file, bool linefeeds)
     {
@@ -45,32 +44,6 @@ class Outputs final : public LineOutputs {
     void fault(std::size_t record, const Message &why) override
     {
         complain(recordfault(record, why));
-    }
-
-    void batchbytes(const char *data, std::size_t size) override
-    {
-        if (batchused + size < flushsize) {
-            std::memcpy(batch + batchused, data, size);
-            batchused += size;
-            return;
-        }
-        flushbatch();
-        writebatch(data, size);
-    }
-
-    void echobytes(const char *data, std::size_t size) override
-    {
-        // Where the echo is the batch file's bytes, the listing is never scanned in parts.
-        if constexpr (echoisbatch)
-            return;
-        if (echoedused + size > flushsize)
-            flushconsole();
-        if (size > flushsize)
-            console.write(data, size);
-        else {
-            std::memcpy(echoed + echoedused, data, size);
-            echoedused += size;
-        }
     }
 
     // Returns false when the batch file lost text, now or before: then it never replaces the old
@@ -231,7 +204,8 @@ static void warnofcommand(int argc)
 // Writes the line of every record of the listing, and says of each one left out why.
 static Records writelines(SourceFile &source)
 {
-    const Records records = makealllines(source, command, outputs);
+    Records records;
+    scanlisting(source, command, outputs, records);
     if (records.readfailed)
         outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
     else if (records.count == 0)

@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,8 +42,7 @@ struct Options {
     Root root = Root::variable;
     std::vector<std::string> faults = {}; // VELGARIN_FAULT_* settings for the fault library
     const char *program = VELGARIN_BINARY;
-    int user = -1;        // the user and group the program runs as, -1 for the test's own
-    bool onecore = false; // the run may use only one of the test's cores
+    int user = -1; // the user and group the program runs as, -1 for the test's own
 };
 
 // A run that was started and not yet waited for.
@@ -125,19 +123,6 @@ class DriveRoot : public ::testing::Test {
             if (options.stdoutmode == Stdout::allclosed)
                 for (int fd = 0; fd <= 2; ++fd)
                     close(fd);
-            if (options.onecore) {
-                cpu_set_t cores, one;
-                CPU_ZERO(&one);
-                if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-                    _exit(122);
-                for (int core = 0; core < CPU_SETSIZE; ++core)
-                    if (CPU_ISSET(core, &cores)) {
-                        CPU_SET(core, &one);
-                        break;
-                    }
-                if (sched_setaffinity(0, sizeof one, &one) != 0)
-                    _exit(122);
-            }
             if (options.filesizelimit >= 0) {
                 const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
                 const rlimit rl{limit, limit};

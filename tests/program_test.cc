@@ -309,56 +309,28 @@ TEST_F(Program, AFailedWriteBackIsAFailedWrite)
     }
 }
 
-// A listing of many megabytes is scanned in parts where three cores or more are at hand: its lines
-// and messages, one stream with the echo as a terminal shows them, the batch file and the status
-// are those of a run on one core, which scans it whole, wherever a part ends.
-TEST_F(Program, ALargeListingGivesWhatOneScanGives)
+// A listing of many megabytes whose few records give lines of a megabyte each: every record gives
+// its whole line, however the listing's file lines and the long lines meet the run's buffers.
+TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesGiveEveryLine)
 {
-    cpu_set_t cores;
-    ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
-    if (CPU_COUNT(&cores) < 3)
-        GTEST_SKIP() << "fewer than three cores: every listing is scanned whole";
-    std::string listing = "Volume BIG\r\n";
-    const char *odd[] = {"Directory C:\\A<B\r\n",
-                         "Directory C:\\VERYLONGNAME\r\n",
-                         "Directory\r\n      C:\\NEXTLINE\r\n",
-                         "Directory Directory C:\\X\r\n",
-                         "Directory C:\\100%\r\n",
-                         "Directory C:\\A\\\\B\r\n"};
-    for (unsigned i = 0; listing.size() < 12 * 1024 * 1024; ++i) {
-        listing +=
-            "Directory C:\\D" + std::to_string(i % 997) + "\\S" + std::to_string(i % 89) + "\r\n";
-        for (unsigned f = 0; f < i % 9; ++f)
-            listing +=
-                "      C:\\D" + std::to_string(i % 997) + "\\FILE" + std::to_string(f) + ".TXT\r\n";
-        if (i % 1013 == 0)
-            listing += odd[i / 1013 % std::size(odd)];
+    std::string listing;
+    for (int i = 0; i < 12; ++i) {
+        listing += "Directory C:\\D" + std::to_string(i) + "\r\n";
+        for (int f = 0; f < 9 * 1024 * 1024 / 12 / 24; ++f)
+            listing += "      C:\\D" + std::to_string(i) + "\\FILE.TXT\r\n";
     }
-    std::string marked = listing;
-    marked[marked.size() / 2] = '\x1a';
-    const std::string readerror =
-        "VELGARIN_FAULT_READ=" + std::to_string(listing.size() - listing.size() / 40);
-    struct Case {
-        const char *name;
-        const std::string &listing;
-        std::vector<std::string> words, faults;
-    } cases[] = {
-        {"records and faults", listing, {"del", "ALLPATHS\\*.BAK"}, {}},
-        {"a Ctrl-Z halfway", marked, {"rd", "ALLPATHS"}, {}},
-        {"a read error in the last part", listing, {"cd", "ALLPATHS"}, {readerror}},
-    };
-    for (const Case &c : cases) {
-        writefile(at("velgarin.txt"), c.listing);
-        const Result whole = run(
-            c.words, {Stdout::witherrors, -1, Root::variable, c.faults, VELGARIN_BINARY, -1, true});
-        const std::string wholebatch = batch();
-        const Result parts =
-            run(c.words, {Stdout::witherrors, -1, Root::variable, c.faults, VELGARIN_BINARY, -1});
-        EXPECT_EQ(parts.status, whole.status) << c.name;
-        EXPECT_TRUE(parts.err == whole.err) << c.name << ": the streams differ";
-        EXPECT_TRUE(batch() == wholebatch) << c.name << ": the batch files differ";
-        EXPECT_GT(wholebatch.size(), 500000u) << c.name;
-    }
+    writefile(at("velgarin.txt"), listing);
+    std::vector<std::string> words = {"echo", "ALLPATHS"};
+    words.insert(words.end(), 1001, std::string(998, 'X'));
+    const Result r = run(words);
+    EXPECT_EQ(r.status, 2);
+    std::string tail;
+    for (int w = 0; w < 1001; ++w)
+        tail += std::string(998, 'X') + " ";
+    std::string expected;
+    for (int i = 0; i < 12; ++i)
+        expected += "ECHO C:\\D" + std::to_string(i) + " " + tail + "\r\n";
+    EXPECT_TRUE(batch() == expected) << "the batch file holds " << batch().size() << " bytes";
 }
 
 TEST_F(Program, ReadErrorEndsTheListing)
