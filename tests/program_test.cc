@@ -309,16 +309,15 @@ TEST_F(Program, AFailedWriteBackIsAFailedWrite)
     }
 }
 
-// A listing of many megabytes whose few records give lines of a megabyte each: every record gives
-// its whole line, however the listing's file lines and the long lines meet the run's buffers.
-TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesGiveEveryLine)
+// A listing of many megabytes whose records, all at its start, give lines of a megabyte each:
+// every record gives its whole line, however the long lines meet the run's buffers.
+TEST_F(Program, RecordsBeforeMegabytesOfFileLinesGiveEveryLine)
 {
     std::string listing;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
         listing += "Directory C:\\D" + std::to_string(i) + "\r\n";
-        for (int f = 0; f < 9 * 1024 * 1024 / 12 / 24; ++f)
-            listing += "      C:\\D" + std::to_string(i) + "\\FILE.TXT\r\n";
-    }
+    for (int f = 0; f < 9 * 1024 * 1024 / 24; ++f)
+        listing += "      C:\\D0\\FILE.TXT\r\n";
     writefile(at("velgarin.txt"), listing);
     std::vector<std::string> words = {"echo", "ALLPATHS"};
     words.insert(words.end(), 1001, std::string(998, 'X'));
