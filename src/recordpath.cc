@@ -85,6 +85,14 @@ static std::size_t rootlength(const char *path, std::size_t length)
     return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\' ? 3 : 0;
 }
 
+// Whether the path is a drive letter and a colon alone, as the oldest disk check names a drive's
+// root: a command given C: alone would act on that drive's current folder, so its lines get C:\.
+static bool driveonly(const char *path, std::size_t length)
+{
+    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
+    return length == 2 && drive < 26 && path[1] == ':';
+}
+
 static RecordPath leftout(const char *why)
 {
     return {why, nullptr, nullptr, 0};
@@ -102,6 +110,11 @@ RecordPath preparepath(const char *path, std::size_t length, bool commandpercent
         return leftout("path holds <, > or |");
     if (special.quoteorcontrol)
         return leftout("path holds \" or a control character");
+    if (driveonly(path, length)) {
+        const char root[] = {path[0], ':', '\\', '\0'};
+        copyshort(pathtext, root, sizeof root);
+        return {nullptr, nullptr, pathtext, sizeof root - 1};
+    }
     const std::size_t root = rootlength(path, length);
     if (root == 0)
         return leftout("not a full DOS path");

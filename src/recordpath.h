@@ -36,7 +36,8 @@ struct RecordPath {
 // A path is kept only where every DOS shell reads it as the folder it names: from a drive's root
 // (C:\ or \), each folder's name one DOS could hold (a trailing backslash after the last is
 // allowed), no two backslashes in a row, no byte that redirects, quotes or controls the console,
-// and no % when the command has % variables of its own.
+// and no % when the command has % variables of its own. A drive letter and a colon alone (C:)
+// stand for that drive's root, and their text is C:\.
 RecordPath preparepath(const char *path, std::size_t length, bool commandpercent, PathText &text);
 
 #endif

@@ -71,6 +71,8 @@ std::string plainoutcome(const std::string &path, bool commandpercent)
         return "left out: path holds <, > or |";
     if (quoteorcontrol)
         return "left out: path holds \" or a control character";
+    if (path.size() == 2 && letters.find(path[0]) != std::string::npos && path[1] == ':')
+        return "kept " + path + "\\";
     if (!root && !drive)
         return "left out: not a full DOS path";
     std::string folders = path.substr(drive ? 3 : 1);
