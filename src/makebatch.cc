@@ -4,6 +4,7 @@
 #include "console.h"
 #include "drivefiles.h"
 #include "hoststart.h"
+#include "listinghint.h"
 #include "makebatch.h"
 #include "message.h"
 #include "records.h"
@@ -201,6 +202,26 @@ static void warnofcommand(int argc)
         outputs.complain(Message() << joinedhint);
 }
 
+// Adds what a listing without records likely is to the warning: only such a run reads it again,
+// from its start up to a Ctrl-Z. It is only read, so a failed close changes nothing.
+static void hintlisting(Message &message)
+{
+    SourceFile again;
+    if (!again.open(sourcepath))
+        return;
+    ListingHint hint;
+    char block[512];
+    for (long got; (got = again.readsome(block, sizeof block)) > 0;) {
+        const void *ctrlz = std::memchr(block, 0x1A, static_cast<std::size_t>(got));
+        hint.look(block, ctrlz ? static_cast<std::size_t>(static_cast<const char *>(ctrlz) - block)
+                               : static_cast<std::size_t>(got));
+        if (ctrlz)
+            break;
+    }
+    static_cast<void>(again.close());
+    hint.say(message, hostlistingcommand());
+}
+
 // Writes the line of every record of the listing, and says of each one left out why.
 static Records writelines(SourceFile &source)
 {
@@ -208,8 +229,12 @@ static Records writelines(SourceFile &source)
     scanlisting(source, command, outputs, records);
     if (records.readfailed)
         outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
-    else if (records.count == 0)
-        outputs.complain(Message() << "Warning: No directory records in \\velgarin.txt!\n");
+    else if (records.count == 0) {
+        Message message;
+        message << "Warning: No directory records in \\velgarin.txt!\n";
+        hintlisting(message);
+        outputs.complain(message);
+    }
     return records;
 }
 

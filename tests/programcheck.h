@@ -92,6 +92,11 @@ inline std::vector<Golden> goldencases()
     const std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
     const std::string x1000(1000, 'x');
     const std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
+    const std::string makelisting =
+        "make the listing with: velglist > \"$VELGARIN_ROOT/velgarin.txt\"\n";
+    const std::string fileshint =
+        norecords + "It lists paths without Directory lines, as a list of files does:\n" +
+        makelisting;
     const std::string quotehint = "quote the template, as in\nvelgarin del 'ALLPATHS\\*.BAK'.\n";
     const std::string noplaceholder =
         "Warning: No ALLPATHS in the command: every line is the same!\n"
@@ -110,7 +115,25 @@ inline std::vector<Golden> goldencases()
     }
     std::vector<Golden> cases = {
         {"empty listing", "", delargs, "", "", norecords, 2},
-        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", norecords, 2},
+        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", fileshint, 2},
+        // What a listing without records likely is, where the warning can tell.
+        {"a list of files", "C:\\GAMES\\A.EXE\r\nC:\\GAMES\\B.EXE\r\n", delargs, "", "", fileshint,
+         2},
+        {"FreeDOS's disk check lists paths without Directory lines",
+         "ChkDsk beta 0.9.2\r\n\r\n"
+         "\\KITTEST\r\n\\A.TXT\r\n\\DOCS\r\n\\DOCS\\.\r\n\\DOCS\\..\r\n\\DOCS\\README.TXT\r\n"
+         "Elapsed time: 1s\r\n",
+         delargs, "", "",
+         norecords +
+             "It lists paths from \\ without Directory lines, as FreeDOS's CHKDSK /V does:\n" +
+             makelisting,
+         2},
+        {"a listing saved as UTF-16",
+         "\xFF\xFE"
+         "D\0i\0r\0e\0c\0t\0o\0r\0y\0 \0C\0:\0\\\0\r\0\n\0"s,
+         delargs, "", "",
+         norecords + "It is UTF-16 text (a zero byte beside each letter): save it as plain text.\n",
+         2},
         {"what a DOS without the disk check leaves", "Illegal command: CHKDSK.\r\n", delargs, "",
          "", norecords, 2},
         {"no arguments",
@@ -125,7 +148,8 @@ inline std::vector<Golden> goldencases()
         {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
          delargs, del, delout, "", 2},
         {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "",
-         norecords, 2},
+         norecords + "It has directory 2 times, but only Directory, written so, begins a record.\n",
+         2},
         {"no placeholder: the same line for every directory",
          "Directory C:\\ Directory C:\\DOS",
          {"dir", "/w"},
