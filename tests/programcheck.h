@@ -83,6 +83,55 @@ struct Golden {
     int status;
 };
 
+// Listings in the form each real disk check prints them, cut small: each must give the folders
+// its program listed, in its order, and nothing else.
+inline std::vector<Golden> diskcheckcases()
+{
+    const std::vector<std::string> cd = {"cd", "ALLPATHS"};
+    const auto lines = [](std::vector<std::string> folders) {
+        std::string bat;
+        for (const std::string &folder : folders)
+            bat += "CD " + folder + " \r\n";
+        return bat;
+    };
+    const std::string dos2bat = lines({"A:\\", "A:\\BIN", "A:\\BIN\\OLD"});
+    const std::string dos4bat = lines({"B:\\", "B:\\GAMES", "B:\\GAMES\\SAVES", "B:\\WORK"});
+    return {
+        // The oldest: the root by its drive alone, files six spaces in.
+        {"the disk check of DOS 2",
+         "Volume DOS2DISK   created Mar 8, 1983 12:00a\r\n\r\n"
+         "Directory A:\r\n      A:\\COMMAND.COM\r\n      A:\\AUTOEXEC.BAT\r\n"
+         "Directory A:\\BIN\r\n      A:\\BIN\\FORMAT.COM\r\n"
+         "Directory A:\\BIN\\OLD\r\n      A:\\BIN\\OLD\\EDLIN.COM\r\n"
+         "\r\n   362496 bytes total disk space\r\n    22528 bytes in 3 hidden files\r\n",
+         cd, dos2bat, withoutcr(dos2bat), "", 2},
+        // Every message ends in its zero byte.
+        {"the zero-framed disk check of DOS 3",
+         "Volume DOS3DISK   created Jan 1, 1985 12:00a\0\r\n\r\n"
+         "Directory A:\\\0\r\n      A:\\COMMAND.COM\0\r\n"
+         "Directory A:\\BIN\0\r\n      A:\\BIN\\FORMAT.COM\0\r\n"
+         "Directory A:\\BIN\\OLD\0\r\n      A:\\BIN\\OLD\\EDLIN.COM\0\r\n"
+         "\r\n   362496 bytes total disk space\0\r\n"s,
+         cd, lines({"A:\\", "A:\\BIN", "A:\\BIN\\OLD"}),
+         withoutcr(lines({"A:\\", "A:\\BIN", "A:\\BIN\\OLD"})), "", 2},
+        // The root with its backslash, files eight spaces in, the volume label listed as a file
+        // that may hold a space, a parent's later files after its subfolders, and the entries of
+        // long names as lines of junk.
+        {"the disk check of DOS 4",
+         "Volume MY DISK     created 06-17-1988 4:00p\r\n"
+         "Volume Serial Number is 1A2B-3C4D\r\n\r\n"
+         "Directory B:\\\r\n        B:\\MY DISK\r\n        B:\\IO.SYS\r\n"
+         "Directory B:\\GAMES\r\n        B:\\GAMES\\DOOM.EXE\r\n        "
+         "B:\\GAMES\\\x01\xE5\xFF\xFF\r\n"
+         "        B:\\GAMES\\\x42o\0o\0k\r\n"
+         "Directory B:\\GAMES\\SAVES\r\n        B:\\GAMES\\SAVES\\SLOT1.SAV\r\n"
+         "        B:\\GAMES\\README.TXT\r\n"
+         "Directory B:\\WORK\r\n        B:\\WORK\\LETTER.DOC\r\n        B:\\CONFIG.SYS\r\n"
+         "\r\n    730112 bytes total disk space\r\n"s,
+         cd, dos4bat, withoutcr(dos4bat), "", 2},
+    };
+}
+
 // The golden table: listings and templates, and the batch file, console, error stream and status
 // each must give. Both builds, the host's and DOS's, are held to it.
 inline std::vector<Golden> goldencases()
@@ -460,6 +509,8 @@ inline std::vector<Golden> goldencases()
                          "",
                          2});
     }
+    for (Golden &c : diskcheckcases())
+        cases.push_back(std::move(c));
     return cases;
 }
 
