@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "classicrules.h"
 #include "stringrules.h"
 
 int main(int argc, char **argv)

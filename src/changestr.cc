@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "classicrules.h"
 #include "stringrules.h"
 
 static void upcasestring(char *string)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classicrules.h"
 #include "stringrules.h"
 
 namespace {

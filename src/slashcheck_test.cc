@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classicrules.h"
 #include "stringrules.h"
 
 namespace {

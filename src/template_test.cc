@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classicrules.h"
 #include "recordpath.h"
 #include "stringrules.h"
 #include "template.h"
