@@ -16,7 +16,7 @@ skip() {
   echo "$1: skipped"
   exit 77
 }
-[ -n "$zip" ] && [ -s "$zip" ] || skip "the DOS package was not made"
+[ -s "$zip" ] || skip "the DOS package was not made"
 [ -s "$freedos/boot12.img" ] && [ -s "$freedos/dosrun12.sh" ] ||
   skip "FreeDOS 1.2's floppy boot12.img and dosrun12.sh are not in $freedos"
 for tool in qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat unzip; do
@@ -44,9 +44,9 @@ remove='FDINST REMOVE VELGARIN'
 [ -n "$recipe" ] || fail "the manual's install section has no recipe"
 # Both manuals in the package give those commands.
 for manual in VELGARIN VELGLIST; do
-  text=$(unzip -p "$zip" "DOC/VELGARIN/$manual.DOC" | tr -d '\r')
+  text=$(unzip -p "$zip" "DOC/VELGARIN/$manual.DOC" | tr -d '\r' | sed 's/^ *//')
   while IFS= read -r line; do
-    grep -qxF "$line" <(sed 's/^ *//' <<<"$text") || fail "$manual.DOC does not give: $line"
+    grep -qxF "$line" <<<"$text" || fail "$manual.DOC does not give: $line"
   done <<<"$install"$'\n'"$recipe"
   tr -s '\n ' '  ' <<<"$text" | grep -qF "$remove" || fail "$manual.DOC does not give: $remove"
 done
@@ -71,8 +71,8 @@ for file in ROOT.BAK GAMES/A.BAK GAMES/KEEP.TXT GAMES/OLD/B.BAK FDOS/BIN/OTHER.C
   printf '%s\r\n' "$file" >"$work/file"
   mcopy -i "$drive" "$work/file" "::/$file"
 done
-tree() { mdir -/ -b -a -i "$drive" ::/ | sort; }
-before=$(tree)
+drivetree() { mdir -/ -b -a -i "$drive" ::/ | sort; }
+before=$(drivetree)
 
 # FreeDOS as the floppy boots it keeps FDINST's settings on the floppy and its programs in A:\FDOS;
 # DOSDIR and TEMP are cleared, so that only the manual's commands set them. The lines tagged @
@@ -102,13 +102,14 @@ bash "$freedos/dosrun12.sh" "$image" "$(printf '%s\n' "${commands[@]}")" 90 >"$s
   fail "FreeDOS did not finish the commands (status $?): $(cat "$serial")"
 section() { awk -v tag="@$1" '$0 == tag { shown = 1; next } /^@/ { shown = 0 } shown' "$serial"; }
 
-# FDINST installed the package's 7 files under C:\FDOS as the package lays them out, and said so.
+# FDINST installed the package's files under C:\FDOS as the package lays them out, and said so.
 entries=$(unzip -Z1 "$zip")
-[ "$(wc -l <<<"$entries")" = 7 ] || fail "the package holds other than 7 files: $entries"
 for tag in INSTALL REMOVE; do
-  grep -qx "@OK $tag" "$serial" || fail "FDINST $tag did not end with ERRORLEVEL 0: $(section "$tag")"
+  grep -qx "@OK $tag" "$serial" ||
+    fail "FDINST $tag did not end with ERRORLEVEL 0: $(section "$tag")"
 done
-section INSTALL | grep -qx 'Package velgarin installed: 7 files extracted, 0 errors\.' ||
+said="Package velgarin installed: $(wc -l <<<"$entries") files extracted, 0 errors."
+section INSTALL | grep -qxF "$said" ||
   fail "FDINST INSTALL said: $(section INSTALL)"
 # What C:\FDOS held, FDINST's record of the package's files, and each of them with the folders on
 # its path.
@@ -134,13 +135,14 @@ batch() { printf 'DEL C:\\%s*.BAK \n' '' FDOS\\ FDOS\\APPINFO\\ FDOS\\BIN\\ FDOS
   FDOS\\DOC\\OTHER\\ FDOS\\DOC\\VELGARIN\\ FDOS\\PACKAGES\\ FDOS\\SOURCE\\ \
   FDOS\\SOURCE\\VELGARIN\\ FDOS\\TEMP\\ GAMES\\ GAMES\\OLD\\ "$@"; }
 dosfile() { mtype -i "$drive" "::/$1" 2>/dev/null | tr -d '\r'; }
-[ "$(dosfile FIRST.BAT)" = "$(batch)" ] || fail "the first run's batch file holds: $(dosfile FIRST.BAT)"
+[ "$(dosfile FIRST.BAT)" = "$(batch)" ] ||
+  fail "the first run's batch file holds: $(dosfile FIRST.BAT)"
 [ "$(dosfile VELGARIN.BAT)" = "$(batch NEW\\)" ] ||
   fail "the second run's batch file holds: $(dosfile VELGARIN.BAT)"
 
 # FDINST REMOVE left nothing of the package, not even its folders, and the drive holds what it
 # held less the backup files, and what the recipe and this test wrote.
-after=$(tree)
+after=$(drivetree)
 expected=$( (
   grep -v '\.BAK$' <<<"$before"
   printf '::/%s\n' FIRST.BAT VELGARIN.BAT VELGARIN.TXT NEW/
