@@ -161,7 +161,8 @@ if command -v git >/dev/null 2>&1 &&
     if [ -f "$source/$file" ]; then echo "$file"; fi
   done | sort)
   floppies=$(grep -E '(^|/)boot(12)?\.img$' <<<"$tracked" || true)
-  [ -z "$floppies" ] || fail "git tracks FreeDOS's floppies, which belong beside the project:" $floppies
+  [ -z "$floppies" ] ||
+    fail "git tracks FreeDOS's floppies, which belong beside the project:" $floppies
   zipped=$(unzip -Z1 "$sources" | sort)
   [ "$zipped" = "$tracked" ] ||
     fail "SOURCES.ZIP and the tracked files differ: $(diff <(echo "$zipped") <(echo "$tracked"))"
