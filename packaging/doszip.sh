@@ -7,8 +7,8 @@
 #     prints the project's source files, one a line, relative to SOURCEDIR: where git tracks the
 #     tree, the files it tracks as they are in the tree, so that they are the sources that were
 #     built; in a tree without git, as an unpacked release is, every file but those of .git and of
-#     build folders (any folder that holds a CMakeCache.txt); in both, less the FreeDOS floppy of
-#     the tests.
+#     build folders (any folder that holds a CMakeCache.txt); in both, less any FreeDOS floppy of
+#     the tests (boot.img, boot12.img) found in the tree.
 #   doszip.sh sources SOURCEDIR STAMP ZIP
 #     zips those files as ZIP; a ZIP that holds the same bytes already is left as it is.
 #   doszip.sh manual PAGE TEXT
@@ -28,12 +28,13 @@ ziptool=${ZIPTOOL:-zip}
 
 list() {
   cd "$1"
-  sourcefiles | grep -vxF "$notsources"
+  sourcefiles | grep -vE "$notsources"
 }
 
-# FreeDOS's boot floppy, which only the tests use: it is FreeDOS's, not velgarin's, and the package
-# does not carry it.
-notsources=tests/freedos/boot.img
+# FreeDOS's boot floppies, which only the tests use and which are kept beside the project, not in
+# it: they are FreeDOS's, not velgarin's, and the package never carries one that was put in the
+# tree.
+notsources='(^|/)boot(12)?\.img$'
 
 sourcefiles() {
   if command -v git >/dev/null 2>&1 &&

@@ -141,7 +141,7 @@ fi
 lsmfield Copying-policy "$(sed -n 's/^License: //p' "$source/packaging/copyright")"
 
 # The sources: the files of the tree as they are (with their execute bits), and in a git work tree
-# exactly those git tracks, less the FreeDOS floppy that only the tests use.
+# exactly those git tracks, none of them a FreeDOS floppy: those are kept beside the project.
 sources=$c/SOURCE/VELGARIN/SOURCES.ZIP
 [ "$(stamps "$sources")" = "$released" ] || fail "the sources' stamps are not $released"
 [ -z "$(extras "$sources")" ] || fail "the sources' entries carry extra fields"
@@ -158,18 +158,25 @@ done < <(unzip -Z1 "$sources")
 if command -v git >/dev/null 2>&1 &&
   git -C "$source" ls-files --error-unmatch CMakeLists.txt >/dev/null 2>&1; then
   tracked=$(git -C "$source" ls-files -z | tr '\0' '\n' | while IFS= read -r file; do
-    if [ -f "$source/$file" ] && [ "$file" != tests/freedos/boot.img ]; then echo "$file"; fi
+    if [ -f "$source/$file" ]; then echo "$file"; fi
   done | sort)
+  floppies=$(grep -E '(^|/)boot(12)?\.img$' <<<"$tracked" || true)
+  [ -z "$floppies" ] ||
+    fail "git tracks FreeDOS's floppies, which belong beside the project:" $floppies
   zipped=$(unzip -Z1 "$sources" | sort)
   [ "$zipped" = "$tracked" ] ||
     fail "SOURCES.ZIP and the tracked files differ: $(diff <(echo "$zipped") <(echo "$tracked"))"
-  # A tree without git, as a release's: all its files but those of its build folders.
-  mkdir -p "$work/release/build/CMakeFiles" "$work/release/build-two"
+  # A tree without git, as a release's: all its files but those of its build folders and the
+  # FreeDOS floppies someone put in it.
+  mkdir -p "$work/release/build/CMakeFiles" "$work/release/build-two" \
+    "$work/release/tests/freedos" "$work/release/shared/freedos"
   git -C "$source" archive HEAD | tar -x -C "$work/release"
   touch "$work/release/build/CMakeCache.txt" "$work/release/build/CMakeFiles/made" \
-    "$work/release/build-two/CMakeCache.txt" "$work/release/build-two/velgarin"
+    "$work/release/build-two/CMakeCache.txt" "$work/release/build-two/velgarin" \
+    "$work/release/tests/freedos/boot.img" "$work/release/shared/freedos/boot.img" \
+    "$work/release/shared/freedos/boot12.img"
   listed=$(sh "$source/packaging/doszip.sh" list "$work/release" | sort)
-  committed=$(git -C "$source" ls-tree -r --name-only HEAD | grep -vx tests/freedos/boot.img | sort)
+  committed=$(git -C "$source" ls-tree -r --name-only HEAD | sort)
   [ "$listed" = "$committed" ] || fail "the sources of a tree without git are not the release's" \
     "files: $(diff <(echo "$listed") <(echo "$committed"))"
 else

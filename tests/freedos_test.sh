@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs VELGARIN.COM in FreeDOS (its kernel and FreeCOM, booted from tests/freedos/boot.img in
-# qemu) on a partitioned FAT16 drive C: made here, the package's way: the programs in
+# Runs VELGARIN.COM in FreeDOS (its kernel and FreeCOM, booted in qemu from the FreeDOS floppy
+# boot.img by dosrun.sh, both in $VELGARIN_SHARED/freedos, by default ../shared/freedos beside the
+# source tree) on a partitioned FAT16 drive C: made here, the package's way: the programs in
 # C:\VELGARIN\BIN on the PATH, called as VELGARIN.COM, the batch file run from the root. One boot
 # per group of checks; what the commands send to COM1 comes back, the drive is read with mtools.
 # Usage: freedos_test.sh VELGARIN.COM VELGLIST.COM. Exits 77 (skipped) without qemu, mtools,
-# sfdisk, mkfs.fat, the floppy or the DOS programs.
+# sfdisk, mkfs.fat, the floppy and its runner or the DOS programs.
 set -euo pipefail
 velgarincom=${1:-}
 velglistcom=${2:-}
@@ -15,7 +16,9 @@ skip() {
   exit 77
 }
 [ -s "$velgarincom" ] && [ -s "$velglistcom" ] || skip "the DOS programs were not built"
-[ -s "$here/freedos/boot.img" ] || skip "the FreeDOS floppy tests/freedos/boot.img is missing"
+freedos=${VELGARIN_SHARED:-$(dirname "$here")/../shared}/freedos
+[ -s "$freedos/boot.img" ] && [ -s "$freedos/dosrun.sh" ] ||
+  skip "the FreeDOS floppy boot.img and dosrun.sh are not in $freedos"
 for tool in qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
@@ -55,7 +58,7 @@ puttext() {
 boot() {
   local drive=$1 status=0
   shift
-  bash "$here/freedos/dosrun.sh" "$work/$drive.img" "$(printf '%s\n' "$@")" 60 \
+  bash "$freedos/dosrun.sh" "$work/$drive.img" "$(printf '%s\n' "$@")" 60 \
     >"$work/$drive.serial" || status=$?
   [ "$status" -eq 0 ] || fail "FreeDOS did not finish the commands on $drive (status $status)"
 }
