@@ -17,7 +17,7 @@ inline char upcase(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The rule of one argument, under the classic program's name, which the README uses: upper-cases,
+// The rule of one argument, under the classic program's name: upper-cases,
 // replaces and bounds. Copies `subject` into `newsubject` (capacity `newsize`), upper-cased, with
 // its first `target` replaced by `newtarget`. `subject` and `target` are upper-cased in place;
 // `newtarget` is copied unchanged. Returns false, leaving `newsubject` untouched, when the result
@@ -31,7 +31,7 @@ bool changestr(char *subject, char *target, const char *newtarget, char *newsubj
 // so a run of n backslashes keeps n/2 rounded up.
 std::size_t collapsepairs(char *text, std::size_t length);
 
-// collapsepairs over a whole string, under the classic program's name, which the README uses: it
+// collapsepairs over a whole string, under the classic program's name: it
 // collapses each pair of adjacent backslashes in `string` into one, in place, and checks nothing.
 // The benchmark's plain version and the differential test call it after changestr.
 void slashcheck(char *string);
