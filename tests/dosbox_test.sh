@@ -107,6 +107,27 @@ grep -qF 'DEL C:\GAMES\*.BAK' "$work/home-whole/dos/VELGARIN.LOG" ||
 absent home-whole/dos/GAMES/A.BAK
 present home-whole/dos/GAMES/KEEP.TXT
 
+# The manual pages' example as written, with the programs on the PATH as installed: the whole
+# drive's listing, the batch file, DOSBox.
+maketree home-manual/dos <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/KEEP.TXT
+EOF
+recipe home-manual <<'RECIPE'
+cd ~/dos
+PATH=~/velgarin/build:$PATH
+velglist > velgarin.txt
+velgarin del 'ALLPATHS\*.BAK'
+dosbox -c 'MOUNT C .' -c C: \
+  -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT
+RECIPE
+grep -qF 'DEL C:\*.BAK' "$work/home-manual/dos/VELGARIN.LOG" ||
+  fail "the manual's log holds: $(cat "$work/home-manual/dos/VELGARIN.LOG")"
+absent home-manual/dos/ROOT.BAK
+absent home-manual/dos/GAMES/A.BAK
+present home-manual/dos/GAMES/KEEP.TXT
+
 # Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
 maketree make <<'EOF'
 GAMES/
