@@ -72,28 +72,61 @@ present clean/GAMES/KEEP.TXT
 present clean/WORK/C.BAK
 present clean/100/E.BAK
 
+# Runs a recipe of the docs as written, given on standard input, in a shell whose home is $work/$1
+# and holds the built programs in ~/velgarin/build and the drive's folder ~/dos. DOSBox runs
+# headless there, its output in ~/dosbox.log; one that would wait for ever fails after two minutes.
+recipe() {
+  local home=$work/$1
+  mkdir -p "$home/velgarin/build" "$home/dos"
+  cp "$velgarin" "$velglist" ${velgarincom:+"$velgarincom"} ${velglistcom:+"$velglistcom"} \
+    "$home/velgarin/build/"
+  # shellcheck disable=SC2016 # the function is the recipe shell's; timeout runs the real dosbox
+  HOME=$home bash -u -c 'dosbox() {
+      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox "$@" \
+        </dev/null >>"$HOME/dosbox.log" 2>&1 || echo "dosbox ended with $?" >>"$HOME/failed"
+    }
+    '"$(cat)" >"$home/recipe.log" 2>&1
+  [ ! -e "$home/failed" ] || fail "DOSBox did not finish the recipe in $1: $(cat "$home/failed")"
+}
+
 # The README's whole way as written: the host's listing and batch file, then DOSBox with the -c
-# commands it gives, headless; the batch file's messages must be in the log, and only the backups
-# gone.
-maketree whole <<'EOF'
+# commands it gives; the batch file's messages must be in the log, and only the backups gone.
+maketree home-whole/dos <<'EOF'
 GAMES/A.BAK
 GAMES/KEEP.TXT
 EOF
-(
-  cd "$work/whole"
-  "$velglist" >velgarin.txt
-  status=0
-  "$velgarin" del 'ALLPATHS\*.BAK' >/dev/null || status=$?
-  [ "$status" -eq 2 ]
-) || fail "the README's listing and batch file were not made"
-mkdir -p "$work/home-whole"
-(cd "$work/whole" && HOME=$work/home-whole SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
-  dosbox -c 'MOUNT C .' -c C: -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT \
-  </dev/null >"$work/home-whole/dosbox.log" 2>&1) || fail "dosbox did not finish the README's run"
-grep -qF 'DEL C:\GAMES\*.BAK' "$work/whole/VELGARIN.LOG" ||
-  fail "the README's log holds: $(cat "$work/whole/VELGARIN.LOG")"
-absent whole/GAMES/A.BAK
-present whole/GAMES/KEEP.TXT
+recipe home-whole <<'RECIPE'
+cd ~/dos
+~/velgarin/build/velglist '*.BAK' > velgarin.txt
+~/velgarin/build/velgarin del 'ALLPATHS\*.BAK'
+dosbox -c 'MOUNT C .' -c C: \
+  -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT
+RECIPE
+grep -qF 'DEL C:\GAMES\*.BAK' "$work/home-whole/dos/VELGARIN.LOG" ||
+  fail "the README's log holds: $(cat "$work/home-whole/dos/VELGARIN.LOG")"
+absent home-whole/dos/GAMES/A.BAK
+present home-whole/dos/GAMES/KEEP.TXT
+
+# The manual pages' example as written, with the programs on the PATH as installed: the whole
+# drive's listing, the batch file, DOSBox.
+maketree home-manual/dos <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/KEEP.TXT
+EOF
+recipe home-manual <<'RECIPE'
+cd ~/dos
+PATH=~/velgarin/build:$PATH
+velglist > velgarin.txt
+velgarin del 'ALLPATHS\*.BAK'
+dosbox -c 'MOUNT C .' -c C: \
+  -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT
+RECIPE
+grep -qF 'DEL C:\*.BAK' "$work/home-manual/dos/VELGARIN.LOG" ||
+  fail "the manual's log holds: $(cat "$work/home-manual/dos/VELGARIN.LOG")"
+absent home-manual/dos/ROOT.BAK
+absent home-manual/dos/GAMES/A.BAK
+present home-manual/dos/GAMES/KEEP.TXT
 
 # Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
 maketree make <<'EOF'
@@ -391,6 +424,41 @@ EOF
   present long/LongDirectoryName/F.BAK.TXT
 fi
 
+# doc/dosbox.md's listing made in DOSBox as written: the programs in a folder of their own, the
+# commands in a batch file run with CALL (run without it, DOSBox would wait for ever), on a drive
+# of long host names. Every folder holding a backup is cleaned, by the short names DOSBox gives,
+# and nothing else.
+if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
+  maketree home-indos/dos <<'EOF'
+ROOT.BAK
+My Docs/B.BAK
+My Docs/KEEP.TXT
+games/C.BAK
+games/Deeper Still/D.TXT
+EOF
+  recipe home-indos <<'RECIPE'
+cd ~/dos
+mkdir -p VELGARIN/BIN
+cp ~/velgarin/build/velgarin.com ~/velgarin/build/velglist.com VELGARIN/BIN
+cat > RUN.BAT <<'EOF'
+PATH Z:\;C:\VELGARIN\BIN
+CD \VELGARIN
+VELGLIST.COM *.BAK > \VELGARIN.TXT
+VELGARIN.COM DEL ALLPATHS\*.BAK
+CD \
+COMMAND /C VELGARIN.BAT > VELGARIN.LOG
+EOF
+dosbox -c 'MOUNT C .' -c C: -c 'CALL RUN.BAT' -c EXIT
+RECIPE
+  grep -qF 'DEL C:\MYDOCS~1\*.BAK' "$work/home-indos/dos/VELGARIN.LOG" ||
+    fail "doc/dosbox.md's log holds: $(cat "$work/home-indos/dos/VELGARIN.LOG")"
+  absent home-indos/dos/ROOT.BAK
+  absent "home-indos/dos/My Docs/B.BAK"
+  absent home-indos/dos/games/C.BAK
+  present "home-indos/dos/My Docs/KEEP.TXT"
+  present "home-indos/dos/games/Deeper Still/D.TXT"
+fi
+
 # A redirection in the template goes into every batch line, from the host's velgarin and from DOS's.
 mkdir -p "$work/redirect/GAMES"
 printf 'Directory C:\\\r\nDirectory C:\\GAMES\r\n' >"$work/redirect/velgarin.txt"
@@ -426,28 +494,35 @@ if [ -n "$velgarincom" ] && [ -n "$velglistcom" ]; then
   grep -q '^velglist [0-9]' "$work/help/LV.TXT" || fail "VELGLIST --version: $(cat "$work/help/LV.TXT")"
 fi
 
-# The README's disk image: a partitioned FAT16 image that DOSBox mounts, listed and cleaned inside,
-# read back with mtools.
+# doc/dosbox.md's disk image as written: a partitioned FAT16 image that DOSBox mounts, listed and
+# cleaned inside, read back with mtools.
 if [ -n "$velgarincom" ] && [ -n "$velglistcom" ] && command -v sfdisk >/dev/null 2>&1 &&
   command -v mkfs.fat >/dev/null 2>&1 && command -v mcopy >/dev/null 2>&1; then
-  mkdir -p "$work/image"
-  image=$work/image/DRIVE.IMG
-  truncate -s $((512 * 63 * 16 * 32)) "$image"
-  echo 'start=63, type=6' | sfdisk -q "$image"
-  mkfs.fat -F 16 --offset 63 -h 63 "$image" $(((32 * 16 * 63 - 63) / 2)) >/dev/null
-  echo x >"$work/image/x"
-  mmd -i "$image@@32256" ::/GAMES ::/GAMES/DOOM
-  for f in ROOT.BAK GAMES/A.BAK GAMES/KEEP.TXT GAMES/DOOM/B.BAK; do
-    mcopy -i "$image@@32256" "$work/image/x" "::/$f"
-  done
-  cp "$velgarincom" "$work/image/VELGARIN.COM"
-  cp "$velglistcom" "$work/image/VELGLIST.COM"
-  rundos image 'IMGMOUNT D C:\DRIVE.IMG -t hdd -fs fat -size 512,63,16,32' D: \
-    'C:\VELGLIST.COM *.BAK > \VELGARIN.TXT' 'C:\VELGARIN DEL ALLPATHS\*.BAK > C:\ECHO.TXT' \
-    'COMMAND /C \VELGARIN.BAT > C:\VELGARIN.LOG' C:
-  grep -qF 'DEL D:\GAMES\DOOM\*.BAK' "$work/image/VELGARIN.LOG" ||
-    fail "the image's log holds: $(cat "$work/image/VELGARIN.LOG")"
-  left=$(mdir -i "$image@@32256" -/ -b ::/ | tr -d '\r' | sort | tr '\n' ' ')
+  maketree home-image/dos/DRIVE <<'EOF'
+ROOT.BAK
+GAMES/A.BAK
+GAMES/KEEP.TXT
+GAMES/DOOM/B.BAK
+EOF
+  recipe home-image <<'RECIPE'
+cd ~/dos
+cp ~/velgarin/build/velgarin.com ~/velgarin/build/velglist.com .
+truncate -s $((512*63*16*32)) drive.img
+echo 'start=63, type=6' | sfdisk drive.img
+mkfs.fat -F 16 --offset 63 -h 63 drive.img $(((32*16*63-63)/2))
+mcopy -i drive.img@@32256 -s DRIVE/* ::/
+dosbox -c 'MOUNT C .' \
+  -c 'IMGMOUNT D C:\DRIVE.IMG -t hdd -fs fat -size 512,63,16,32' -c D: \
+  -c 'C:\VELGLIST.COM *.BAK > \VELGARIN.TXT' \
+  -c 'C:\VELGARIN.COM DEL ALLPATHS\*.BAK' \
+  -c 'COMMAND /C \VELGARIN.BAT > C:\VELGARIN.LOG' -c EXIT
+mdir -i drive.img@@32256 -/ ::/
+RECIPE
+  grep -qF 'DEL D:\GAMES\DOOM\*.BAK' "$work/home-image/dos/VELGARIN.LOG" ||
+    fail "the image's log holds: $(cat "$work/home-image/dos/VELGARIN.LOG")"
+  grep -q 'KEEP *TXT' "$work/home-image/recipe.log" ||
+    fail "mdir showed: $(cat "$work/home-image/recipe.log")"
+  left=$(mdir -i "$work/home-image/dos/drive.img@@32256" -/ -b ::/ | tr -d '\r' | sort | tr '\n' ' ')
   [ "$left" = "::/GAMES/ ::/GAMES/DOOM/ ::/GAMES/KEEP.TXT ::/VELGARIN.BAT ::/VELGARIN.TXT " ] ||
     fail "the image holds: $left"
 fi
