@@ -515,9 +515,11 @@ int listdrive(int argc, char **argv)
         const char *&word =
             std::strchr(argv[i], '\\') || std::strchr(argv[i], ':') ? folder : pattern;
         if (word) {
-            complain(Message() << "Error: Two " << (&word == &folder ? "folders" : "patterns")
-                               << " given, " << Escaped{word} << " and " << Escaped{argv[i]}
-                               << "; see velglist " << helpword << "!\n");
+            Message message;
+            message << "Error: Two " << (&word == &folder ? "folders" : "patterns") << " given, "
+                    << Escaped{word} << " and " << Escaped{argv[i]} << SlashHint(word)
+                    << SlashHint(argv[i]) << "; see velglist " << helpword << "!\n";
+            complain(message);
             return 2;
         }
         word = argv[i];
