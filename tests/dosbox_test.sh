@@ -72,28 +72,67 @@ present clean/GAMES/KEEP.TXT
 present clean/WORK/C.BAK
 present clean/100/E.BAK
 
-# The README's whole way as written: the host's listing and batch file, then DOSBox with the -c
-# commands it gives, headless; the batch file's messages must be in the log, and only the backups
-# gone.
-maketree whole <<'EOF'
+# The README's whole way as written, with its pattern and without, on a drive that holds names DOS
+# shows by others: DOSBox makes up X~1.BAK for X.BAKK, HIDDEN~1.BAK for .hidden.bak, and its
+# wildcards match those (and a host file named as a device: DEL *.* deletes nul). The host's
+# listing and batch file, then DOSBox with the -c commands the README gives, headless; the batch
+# file's messages must be in the log, and every file the batch file deleted must be named in the
+# listing. The names of tests/shortenednames.h are there too, each as it is and with .bak.
+readmeway() {
+  local name=$1 words=("${@:2}") shortened entry
+  maketree "$name" <<'EOF2'
+ROOT.BAK
+My Docs/E.BAK
 GAMES/A.BAK
 GAMES/KEEP.TXT
-EOF
-(
-  cd "$work/whole"
-  "$velglist" >velgarin.txt
-  status=0
-  "$velgarin" del 'ALLPATHS\*.BAK' >/dev/null || status=$?
-  [ "$status" -eq 2 ]
-) || fail "the README's listing and batch file were not made"
-mkdir -p "$work/home-whole"
-(cd "$work/whole" && HOME=$work/home-whole SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
-  dosbox -c 'MOUNT C .' -c C: -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT \
-  </dev/null >"$work/home-whole/dosbox.log" 2>&1) || fail "dosbox did not finish the README's run"
-grep -qF 'DEL C:\GAMES\*.BAK' "$work/whole/VELGARIN.LOG" ||
-  fail "the README's log holds: $(cat "$work/whole/VELGARIN.LOG")"
+GAMES/long name.txt
+WORK/KEEP.BAK
+WORK/X.BAKK
+WORK/.hidden.bak
+WORK/long name.bak
+WORK/OLD/C.BAK
+NAMES/N.BAK
+EOF2
+  sed -n 's/^ *{"\(.*\)", \(true\|false\)},$/\1/p' "$(dirname "$0")/shortenednames.h" >"$work/$name.names"
+  [ -s "$work/$name.names" ] || fail "no names read from shortenednames.h"
+  while read -r shortened; do
+    for entry in "$(printf '%b' "$shortened")" "$(printf '%b' "$shortened").bak"; do
+      echo x >"$work/$name/NAMES/$entry"
+    done
+  done <"$work/$name.names"
+  (cd "$work/$name" && find . -type f | sort) >"$work/$name.before"
+  (
+    cd "$work/$name"
+    "$velglist" "${words[@]}" >velgarin.txt 2>"$work/$name.err" || [ $? -eq 1 ]
+    status=0
+    "$velgarin" del 'ALLPATHS\*.BAK' >/dev/null || status=$?
+    [ "$status" -eq 2 ]
+  ) || fail "the README's listing and batch file were not made for $name"
+  mkdir -p "$work/home-$name"
+  (cd "$work/$name" && HOME=$work/home-$name SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
+    dosbox -c 'MOUNT C .' -c C: -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT \
+    </dev/null >"$work/home-$name/dosbox.log" 2>&1) || fail "dosbox did not finish the README's run for $name"
+  grep -qF 'DEL C:\WORK\OLD\*.BAK' "$work/$name/VELGARIN.LOG" ||
+    fail "the README's log for $name holds: $(cat "$work/$name/VELGARIN.LOG")"
+  local path dos
+  while read -r path; do
+    dos=${path#./}
+    dos="      C:\\${dos//\//\\}"
+    grep -qxF "${dos^^}"$'\r' "$work/$name/velgarin.txt" ||
+      fail "the README's batch file for $name deleted ${path#./}, which its listing does not name"
+  done < <(cd "$work/$name" && find . -type f | sort | comm -23 "$work/$name.before" -)
+  absent "$name/WORK/OLD/C.BAK"
+  present "$name/WORK/KEEP.BAK"
+  present "$name/NAMES/N.BAK"
+  present "$name/My Docs/E.BAK"
+}
+readmeway whole '*.BAK'
+absent whole/ROOT.BAK
 absent whole/GAMES/A.BAK
 present whole/GAMES/KEEP.TXT
+readmeway wholeall
+present wholeall/ROOT.BAK
+present wholeall/GAMES/A.BAK
 
 # Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
 maketree make <<'EOF'
