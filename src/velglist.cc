@@ -444,10 +444,10 @@ int Walk::run(char letter, const char *root, const char *start, const char *fold
                            << hiding << "; in DOSBox VELGLIST.COM lists them.\n");
     // An empty listing would give an empty batch file: a calling script is to stop here.
     if (pattern && records == 0) {
-        complain(Message() << "Note: No file in " << dos.text << " or below matches "
+        complain(Message() << "Note: No file from " << dos.text << " on matches "
                            << Escaped{pattern}
                            << (incomplete ? " outside the folders left out" : "")
-                           << ": the listing is empty.\n");
+                           << ": nothing listed.\n");
         return 1;
     }
     return incomplete ? 1 : 0;

@@ -521,14 +521,14 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
         {{"\\", "*."},
          "",
          rootmydocs("*.") +
-             "Note: No file in C:\\ or below matches *. outside the folders left out: the listing "
-             "is empty.\n"},
+             "Note: No file from C:\\ on matches *. outside the folders left out: nothing "
+             "listed.\n"},
         {{"\\GAMES", "*.ZIP"},
          "",
-         "Note: No file in C:\\GAMES or below matches *.ZIP: the listing is empty.\n"},
+         "Note: No file from C:\\GAMES on matches *.ZIP: nothing listed.\n"},
         {{"\\GAMES\\KEEN", "K*.*"},
          "",
-         "Note: No file in C:\\GAMES\\KEEN or below matches K*.*: the listing is empty.\n"},
+         "Note: No file from C:\\GAMES\\KEEN on matches K*.*: nothing listed.\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.words.front());
