@@ -320,7 +320,7 @@ EOF
   cp "$velglistcom" "$work/prog/VELGLIST.COM"
   cases=('' '\GAMES' 'C:\games\' '\GAMES\KEEN\OLD' '*.BAK' '\GAMES *.bak' '*.BAK \GAMES'
     'c:\ SAVE?.*' '\GAMES *.ZIP' '\A \B' '*.A *.B' '\NOPE' '\GAMES\KEEP.TXT' 'GAMES\' '\\GAMES'
-    '*.BAKX' 'NUL.*' 'Q:\GAMES')
+    '*.BAKX' 'NUL.*' 'Q:\GAMES' '/GAMES' 'C:/GAMES')
   commands=()
   for i in "${!cases[@]}"; do
     # DOSBox's shell makes the file of a redirection even where IF does not run the command.
