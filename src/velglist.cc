@@ -341,8 +341,8 @@ void markshown(Entry *begin, Entry *end, bool shortened)
                 e->shown = Shown::shortnameclash;
 }
 
-// Writes a line for each file of the folder's entries that DOS shows and that matches the pattern
-// where there is one; with a pattern, the folder's record before them, when it has such a file.
+// Writes the folder's record, then a line for each file of its entries that DOS shows and that
+// matches the pattern where there is one; with a pattern, the record only where it has such a file.
 void Walk::writefiles(const Entry *begin, const Entry *end)
 {
     if (!pattern)
