@@ -286,10 +286,13 @@ bool Walk::readentries()
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         const char *why = whynotdosname(name, hostnamesincodepage);
-        // An emulator shows links and devices too, by names it may make up, and a name of a
-        // device as it is (DOSBox's DEL *.* deletes a host file nul).
-        if (madeupshortnames && why) {
-            shortened = shortened || madeshortfor(why);
+        // An emulator shows links and pipes too, by names it may make up, and a name of a device
+        // as it is: DOSBox's DEL *.* deletes a host file nul, a link or a pipe, none of them
+        // listed.
+        const bool listable =
+            !why && (kind == FolderReader::Kind::file || kind == FolderReader::Kind::folder);
+        if (madeupshortnames && !listable) {
+            shortened = shortened || (why && madeshortfor(why));
             unnamed(name);
         }
         if (kind == FolderReader::Kind::other)

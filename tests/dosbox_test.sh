@@ -72,12 +72,13 @@ present clean/GAMES/KEEP.TXT
 present clean/WORK/C.BAK
 present clean/100/E.BAK
 
-# The README's whole way as written, with its pattern and without, on a drive that holds names DOS
-# shows by others: DOSBox makes up X~1.BAK for X.BAKK, HIDDEN~1.BAK for .hidden.bak, and its
-# wildcards match those (and a host file named as a device: DEL *.* deletes nul). The host's
-# listing and batch file, then DOSBox with the -c commands the README gives, headless; the batch
-# file's messages must be in the log, and every file the batch file deleted must be named in the
-# listing. The names of tests/shortenednames.h are there too, each as it is and with .bak.
+# The README's whole way as written, with its pattern and without, on a drive that holds entries
+# DOS shows by other names or the listing cannot name: DOSBox makes up X~1.BAK for X.BAKK and
+# HIDDEN~1.BAK for .hidden.bak, and its wildcards match those, a host file named as a device, a
+# link and a pipe (DEL *.* deletes nul, L.BAK and P.BAK). The host's listing and batch file, then
+# DOSBox with the -c commands the README gives, headless; the batch file's messages must be in the
+# log, and every file the batch file deleted must be named in the listing. The names of
+# tests/shortenednames.h are there too, each as it is and with .bak.
 readmeway() {
   local name=$1 words=("${@:2}") shortened entry
   maketree "$name" <<'EOF2'
@@ -92,7 +93,10 @@ WORK/.hidden.bak
 WORK/long name.bak
 WORK/OLD/C.BAK
 NAMES/N.BAK
+LINKS/KEEP.BAK
 EOF2
+  ln -s KEEP.BAK "$work/$name/LINKS/L.BAK"
+  mkfifo "$work/$name/LINKS/P.BAK"
   sed -n 's/^ *{"\(.*\)", \(true\|false\)},$/\1/p' "$(dirname "$0")/shortenednames.h" >"$work/$name.names"
   [ -s "$work/$name.names" ] || fail "no names read from shortenednames.h"
   while read -r shortened; do
@@ -100,7 +104,7 @@ EOF2
       echo x >"$work/$name/NAMES/$entry"
     done
   done <"$work/$name.names"
-  (cd "$work/$name" && find . -type f | sort) >"$work/$name.before"
+  (cd "$work/$name" && find . ! -type d | sort) >"$work/$name.before"
   (
     cd "$work/$name"
     "$velglist" "${words[@]}" >velgarin.txt 2>"$work/$name.err" || [ $? -eq 1 ]
@@ -120,11 +124,12 @@ EOF2
     dos="      C:\\${dos//\//\\}"
     grep -qxF "${dos^^}"$'\r' "$work/$name/velgarin.txt" ||
       fail "the README's batch file for $name deleted ${path#./}, which its listing does not name"
-  done < <(cd "$work/$name" && find . -type f | sort | comm -23 "$work/$name.before" -)
+  done < <(cd "$work/$name" && find . ! -type d | sort | comm -23 "$work/$name.before" -)
   absent "$name/WORK/OLD/C.BAK"
   present "$name/WORK/KEEP.BAK"
   present "$name/NAMES/N.BAK"
   present "$name/My Docs/E.BAK"
+  present "$name/LINKS/KEEP.BAK"
 }
 readmeway whole '*.BAK'
 absent whole/ROOT.BAK

@@ -162,10 +162,12 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
 TEST_F(Velglist, LeavesOutFoldersAWildcardMayReachUnnamedEntriesOf)
 {
     const struct {
-        std::vector<std::string> entries; // in WORK: a folder where the name ends with a slash
-        std::string pattern;              // "" for none
-        std::string keep;                 // a file of WORK and of WORK/SUB that it matches
-        std::vector<std::string> named;   // the entries the notes name; none where WORK is listed
+        // In WORK: a folder where the name ends with a slash, a link to `keep` with @, a pipe with
+        // |.
+        std::vector<std::string> entries;
+        std::string pattern;            // "" for none
+        std::string keep;               // a file of WORK and of WORK/SUB that it matches
+        std::vector<std::string> named; // the entries the notes name; none where WORK is listed
     } cases[] = {
         {{"X.BAKK"}, "*.BAK", "KEEP.BAK", {"X.BAKK"}},
         {{".hidden.bak"}, "*.BAK", "KEEP.BAK", {".hidden.bak"}},
@@ -184,13 +186,23 @@ TEST_F(Velglist, LeavesOutFoldersAWildcardMayReachUnnamedEntriesOf)
         {{"LONGFILENAME", "long name.txt"}, "*", "KEEP", {"LONGFILENAME"}},
         {{".hidden"}, "*.", "KEEP", {".hidden"}},
         {{"A.B+K"}, "*.B_K", "KEEP.B_K", {"A.B+K"}},
+        // DOSBox's DEL *.BAK deletes a link to a file and a pipe; the listing names neither.
+        {{"LINK.BAK@", "PIPE.BAK|"}, "*.BAK", "KEEP.BAK", {"LINK.BAK", "PIPE.BAK"}},
+        {{"LINK.TXT@", "PIPE.TXT|"}, "*.BAK", "KEEP.BAK", {}},
         {{"long name.txt", "nul"}, "", "KEEP.BAK", {"long name.txt", "nul"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entries.front() + " " + c.pattern);
         make({"WORK/", "WORK/" + c.keep, "WORK/SUB/", "WORK/SUB/" + c.keep});
-        for (const std::string &entry : c.entries)
-            make({"WORK/" + entry});
+        for (const std::string &entry : c.entries) {
+            const std::string name = at("WORK/" + entry.substr(0, entry.size() - 1));
+            if (entry.back() == '@')
+                ASSERT_EQ(symlink(c.keep.c_str(), name.c_str()), 0) << entry;
+            else if (entry.back() == '|')
+                ASSERT_EQ(mkfifo(name.c_str(), 0644), 0) << entry;
+            else
+                make({"WORK/" + entry});
+        }
         const std::string pattern = c.pattern.empty() ? "a wildcard" : c.pattern;
         std::string err;
         for (const std::string &name : c.named)
@@ -384,11 +396,13 @@ TEST_F(Velglist, FollowsNoSymbolicLink)
     ASSERT_EQ(symlink("AUTOEXEC.BAT", at("FILE.LNK").c_str()), 0);
     ASSERT_EQ(symlink("/nowhere", at("BROKEN").c_str()), 0);
     const Result r = list();
-    EXPECT_EQ(r.out, "Directory C:\\\r\n"
-                     "      C:\\AUTOEXEC.BAT\r\n"
-                     "Directory C:\\GAMES\r\n"
+    // DOSBox shows the links that lead somewhere, and a wildcard there matches them: the root goes.
+    EXPECT_EQ(r.out, "Directory C:\\GAMES\r\n"
                      "      C:\\GAMES\\DOOM.EXE\r\n");
-    EXPECT_EQ(r.err, "Error: Left out " + at("LINK") + ": a symbolic link, not followed!\n");
+    EXPECT_EQ(sortedlines(r.err),
+              sortedlines("Error: Left out " + at("LINK") + ": a symbolic link, not followed!\n" +
+                          unnamednote(root, "LINK") + unnamednote(root, "FILE.LNK") +
+                          unnamednote(root, "BROKEN") + hidingsummary(1)));
     EXPECT_EQ(r.status, 1);
 }
 
