@@ -398,9 +398,11 @@ bool Walk::listtree()
     const bool shortened = readentries();
     Entry *begin = entries + first, *end = entries + held;
     markshown(begin, end, shortened);
-    for (const Entry *e = begin; e != end; ++e)
-        if (e->shown != Shown::yes)
-            unnamed(e->name);
+    // DOS's own names are all shown as they are.
+    if (madeupshortnames)
+        for (const Entry *e = begin; e != end; ++e)
+            if (e->shown != Shown::yes)
+                unnamed(e->name);
     if (onway) {
         enter(begin, end);
     } else {
