@@ -47,3 +47,17 @@ bool dospatternmatches(const char *pattern, const char *name)
             return false;
     return true;
 }
+
+bool dospatternmayreach(const char *pattern, const char *extension)
+{
+    char wanted[11];
+    layout(pattern, wanted);
+    const std::size_t length = std::strlen(extension);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char shown = i < length ? upcase(extension[i]) : ' ';
+        const bool allowed = shown == ' ' || !whynotdosname(&shown, 1, false);
+        if (wanted[8 + i] != '?' && wanted[8 + i] != shown && allowed)
+            return false;
+    }
+    return true;
+}

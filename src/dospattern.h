@@ -14,4 +14,9 @@ const char *whynotdospattern(const char *pattern, bool codepage);
 // Whether the DOS name `name` matches `pattern`, one whynotdospattern takes.
 bool dospatternmatches(const char *pattern, const char *name);
 
+// Whether `pattern` may match a name DOS shows with the extension `extension` (at most three
+// characters, "" for none), whatever its base name: all velglist knows of a name an emulator
+// makes up. A character DOS does not allow in names may be shown as any other.
+bool dospatternmayreach(const char *pattern, const char *extension);
+
 #endif

@@ -52,6 +52,39 @@ TEST(Dospatternmatches, MatchesAsDosDirectorySearchDoes)
         EXPECT_EQ(dospatternmatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
+// Any base name, the extension as given: what velglist knows of a name an emulator makes up.
+TEST(Dospatternmayreach, MatchesTheExtensionWhateverTheBase)
+{
+    const struct {
+        const char *pattern, *extension;
+        bool matches;
+    } cases[] = {
+        {"*.BAK", "BAK", true},
+        {"*.BAK", "bak", true},
+        {"*.BAK", "BA", false},
+        {"*.BAK", "", false},
+        {"README.BAK", "BAK", true},
+        {"SAVE?.*", "", true},
+        {"SAVE?.*", "GAM", true},
+        {"*", "", true},
+        {"*", "TXT", false},
+        {"*.", "", true},
+        {"*.", "T", false},
+        {"*.T?T", "TXT", true},
+        {"*.T?T", "TX", false},
+        {"*.B*", "B", true},
+        {"*.???", "", true},
+        // A character DOS does not allow may be shown as another (B_K), a byte beyond ASCII too.
+        {"*.B_K", "B+K", true},
+        {"*.BAK", "B+K", true},
+        {"*.BAK", "\xc3\xa9", false},
+        {"*.\x82", "\xc3", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dospatternmayreach(c.pattern, c.extension), c.matches)
+            << c.pattern << " " << c.extension;
+}
+
 TEST(Whynotdospattern, TakesThePatternsDosTakes)
 {
     const struct {

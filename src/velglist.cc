@@ -47,6 +47,34 @@ void complain(const Message &message)
     errorwrite(message.data(), message.size());
 }
 
+// Whether a DOS wildcard, `pattern` or any where there is none, may match the entry `name`, which
+// DOS shows by a name the listing cannot give. Emulators make up the base name each in its own way
+// (DOSBox: LONGNA~1 for long name.bak, X~1 for X.BAKK), so any base may be shown; the extension
+// is the first three characters after the last dot, spaces taken out (DOSBox shows q.b ak as
+// Q~1.BAK), and a name whose dots all lead it (.hidden) may be shown without one.
+bool mayreach(const char *name, const char *pattern)
+{
+    if (!pattern)
+        return true;
+    const char *dot = nullptr;
+    for (const char *c = name; *c; ++c)
+        if (*c == '.')
+            dot = c;
+    if (!dot)
+        return dospatternmayreach(pattern, "");
+    char extension[4];
+    std::size_t length = 0;
+    for (const char *c = dot + 1; *c && length < 3; ++c)
+        if (*c != ' ')
+            extension[length++] = *c;
+    extension[length] = '\0';
+    const char *base = name;
+    while (*base == '.')
+        ++base;
+    return dospatternmayreach(pattern, extension) ||
+           (dot < base && dospatternmayreach(pattern, ""));
+}
+
 // A path being built, bounded by `most` characters.
 template <std::size_t most> struct Path {
     char text[most + 1] = "";
@@ -89,6 +117,7 @@ class Walk {
     bool ontheway(const char *name, const char *why);
     void leaveout(const char *name, const char *why);
     void passover(const char *name, const char *why);
+    void unnamed(const char *name);
     void write(const char *text);
     bool flush();
 
@@ -101,7 +130,11 @@ class Walk {
     char out[flushsize];
     std::size_t used = 0;
     bool outputfailed = false, incomplete = false;
-    std::size_t passed = 0;                     // folders left out for their names
+    std::size_t passed = 0;  // folders left out for their names
+    std::size_t records = 0; // folders listed
+    // Folders left out for entries in them that a DOS wildcard may match by names the listing
+    // cannot give, and such entries in the folder being read.
+    std::size_t hiding = 0, hiddenhere = 0;
     const char *unreadable = "a path too long"; // why the folder last tried cannot be read
     // The start folder's names still to go through on the way to it, the next one of them, and
     // why the walk cannot go on where it cannot; above the start folder nothing is listed.
@@ -151,6 +184,21 @@ void Walk::passover(const char *name, const char *why)
     ++passed;
 }
 
+// Reports an entry of the folder being read that DOS shows by a name the listing cannot give,
+// where a DOS wildcard may match it: the folder is left out, as a batch line for it would reach
+// an entry the listing does not name. Above the start folder nothing is listed.
+void Walk::unnamed(const char *name)
+{
+    if (*towards || !mayreach(name, pattern))
+        return;
+    flush();
+    complain(Message() << "Note: Left out " << Escaped{host.text} << ": in DOS "
+                       << (pattern ? pattern : "a wildcard") << " may match " << Escaped{name}
+                       << " in it, which the listing cannot name.\n");
+    incomplete = true;
+    ++hiddenhere;
+}
+
 void Walk::write(const char *text)
 {
     const std::size_t size = std::strlen(text);
@@ -174,6 +222,7 @@ void Walk::record()
     write("Directory ");
     write(dos.text);
     write("\r\n");
+    ++records;
 }
 
 // On the way to the start folder: goes into the folder of `begin` to `end` that the way names
@@ -237,8 +286,15 @@ bool Walk::readentries()
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         const char *why = whynotdosname(name, hostnamesincodepage);
-        // An emulator shows links and devices too, by names it may make up.
-        shortened = shortened || (madeupshortnames && why && madeshortfor(why));
+        // An emulator shows links and pipes too, by names it may make up, and a name of a device
+        // as it is: DOSBox's DEL *.* deletes a host file nul, a link or a pipe, none of them
+        // listed.
+        const bool listable =
+            !why && (kind == FolderReader::Kind::file || kind == FolderReader::Kind::folder);
+        if (madeupshortnames && !listable) {
+            shortened = shortened || (why && madeshortfor(why));
+            unnamed(name);
+        }
         if (kind == FolderReader::Kind::other)
             continue;
         if (kind == FolderReader::Kind::linkedfolder) {
@@ -288,11 +344,13 @@ void markshown(Entry *begin, Entry *end, bool shortened)
                 e->shown = Shown::shortnameclash;
 }
 
-// Writes a line for each file of the folder's entries that DOS shows and that matches the pattern
-// where there is one; with a pattern, the folder's record before them, when it has such a file.
+// Writes the folder's record, then a line for each file of its entries that DOS shows and that
+// matches the pattern where there is one; with a pattern, the record only where it has such a file.
 void Walk::writefiles(const Entry *begin, const Entry *end)
 {
-    bool recorded = !pattern; // without a pattern, before the entries were read
+    if (!pattern)
+        record();
+    bool recorded = !pattern;
     for (const Entry *e = begin; e != end; ++e) {
         if (e->folder || e->shown != Shown::yes ||
             (pattern && !dospatternmatches(pattern, e->name)))
@@ -335,17 +393,25 @@ bool Walk::listtree()
         return false;
     takenextname();
     const bool onway = *towards;
-    // Without a pattern every folder has its record, written before anything said of its entries.
-    if (!onway && !pattern)
-        record();
     const std::size_t first = held;
+    hiddenhere = 0;
     const bool shortened = readentries();
     Entry *begin = entries + first, *end = entries + held;
     markshown(begin, end, shortened);
+    // DOS's own names are all shown as they are.
+    if (madeupshortnames)
+        for (const Entry *e = begin; e != end; ++e)
+            if (e->shown != Shown::yes)
+                unnamed(e->name);
     if (onway) {
         enter(begin, end);
     } else {
-        writefiles(begin, end);
+        // The folder's own record goes where a wildcard may reach what it does not name; the
+        // folders in it are listed each for what they hold.
+        if (hiddenhere > 0)
+            ++hiding;
+        else
+            writefiles(begin, end);
         descend(begin, end);
     }
     held = first;
@@ -378,11 +444,65 @@ int Walk::run(char letter, const char *root, const char *start, const char *fold
     if (passed > 0)
         complain(Message() << "Note: Folders left out for their names: " << passed
                            << "; in DOSBox VELGLIST.COM lists them.\n");
+    if (hiding > 0)
+        complain(Message() << "Note: Folders left out for entries the listing cannot name: "
+                           << hiding << "; in DOSBox VELGLIST.COM lists them.\n");
+    // An empty listing would give an empty batch file: a calling script is to stop here.
+    if (pattern && records == 0) {
+        complain(Message() << "Note: No file from " << dos.text << " on matches "
+                           << Escaped{pattern}
+                           << (incomplete ? " outside the folders left out" : "")
+                           << ": nothing listed.\n");
+        return 1;
+    }
     return incomplete ? 1 : 0;
 }
 
 // The walk's buffers: one walk a process, and too big for the stack of some hosts.
 Walk walk;
+
+// Why the folder word `word` names no folder velglist can start from, or nullptr, and then the
+// drive's letter, its root's host path and the folder's names below the root.
+const char *whynotfolder(const char *word, char &letter, const char *&root, const char *&start)
+{
+    const char *path = word;
+    if (((*path >= 'A' && *path <= 'Z') || (*path >= 'a' && *path <= 'z')) && path[1] == ':') {
+        letter = upcase(*path);
+        path += 2;
+        root = hostdriveroot(letter);
+        if (!root)
+            return "no such drive";
+    }
+    if (*path != '\\')
+        return "not a path from the root, as \\GAMES";
+    const char *name;
+    std::size_t namelength;
+    start = path + 1;
+    return whynotdosfolders(start, std::strlen(start), name, namelength);
+}
+
+// A refused word written with slashes where DOS writes backslashes (/GAMES for \GAMES).
+struct SlashHint {
+    explicit SlashHint(const char *word)
+    {
+        const std::size_t length = std::strlen(word);
+        if (!std::strchr(word, '/') || length >= sizeof folder)
+            return;
+        for (std::size_t i = 0; i <= length; ++i)
+            folder[i] = word[i] == '/' ? '\\' : word[i];
+        char letter;
+        const char *root, *start;
+        if (whynotfolder(folder, letter, root, start))
+            *folder = '\0';
+    }
+    // The word as DOS writes the folder it would name, or "" where it names none so.
+    char folder[3 + maxdospath] = "";
+};
+
+Message &operator<<(Message &message, const SlashHint &hint)
+{
+    return *hint.folder ? message << "; DOS writes the folder " << Escaped{hint.folder} : message;
+}
 
 } // namespace
 
@@ -400,41 +520,32 @@ int listdrive(int argc, char **argv)
         const char *&word =
             std::strchr(argv[i], '\\') || std::strchr(argv[i], ':') ? folder : pattern;
         if (word) {
-            complain(Message() << "Error: Two " << (&word == &folder ? "folders" : "patterns")
-                               << " given, " << Escaped{word} << " and " << Escaped{argv[i]}
-                               << "; see velglist " << helpword << "!\n");
+            Message message;
+            message << "Error: Two " << (&word == &folder ? "folders" : "patterns") << " given, "
+                    << Escaped{word} << " and " << Escaped{argv[i]} << SlashHint(word)
+                    << SlashHint(argv[i]) << "; see velglist " << helpword << "!\n";
+            complain(message);
             return 2;
         }
         word = argv[i];
     }
     if (pattern)
         if (const char *why = whynotdospattern(pattern, hostnamesincodepage)) {
-            complain(Message() << "Error: DOS takes no pattern " << Escaped{pattern} << ": " << why
-                               << "!\n");
+            Message message;
+            message << "Error: DOS takes no pattern " << Escaped{pattern} << ": " << why
+                    << SlashHint(pattern) << "!\n";
+            complain(message);
             return 2;
         }
     char letter = hostdriveletter();
     const char *root = hostroot(), *start = "";
-    if (folder) {
-        const char *why = nullptr, *path = folder;
-        if (((*path >= 'A' && *path <= 'Z') || (*path >= 'a' && *path <= 'z')) && path[1] == ':') {
-            letter = upcase(*path);
-            path += 2;
-            root = hostdriveroot(letter);
-            why = root ? nullptr : "no such drive";
-        }
-        const char *name;
-        std::size_t namelength;
-        if (!why && *path != '\\')
-            why = "not a path from the root, as \\GAMES";
-        else if (!why)
-            why = whynotdosfolders(path + 1, std::strlen(path + 1), name, namelength);
-        if (why) {
-            complain(Message() << "Error: Cannot list the folder " << Escaped{folder} << ": " << why
-                               << "!\n");
+    if (folder)
+        if (const char *why = whynotfolder(folder, letter, root, start)) {
+            Message message;
+            message << "Error: Cannot list the folder " << Escaped{folder} << ": " << why
+                    << SlashHint(folder) << "!\n";
+            complain(message);
             return 2;
         }
-        start = path + 1;
-    }
     return walk.run(letter, root, start, folder ? folder : "", pattern);
 }

@@ -89,12 +89,60 @@ recipe() {
   [ ! -e "$home/failed" ] || fail "DOSBox did not finish the recipe in $1: $(cat "$home/failed")"
 }
 
-# The README's whole way as written: the host's listing and batch file, then DOSBox with the -c
-# commands it gives; the batch file's messages must be in the log, and only the backups gone.
-maketree home-whole/dos <<'EOF'
+# A drive that holds entries DOS shows by other names or the listing cannot name, in ~/dos of the
+# home $1: DOSBox makes up X~1.BAK for X.BAKK and HIDDEN~1.BAK for .hidden.bak, and its wildcards
+# match those, a host file named as a device, a link and a pipe (DEL *.* deletes nul, L.BAK and
+# P.BAK). The names of tests/shortenednames.h are there too, each as it is and with .bak.
+awkwarddrive() {
+  local drive=$1/dos shortened entry
+  maketree "$drive" <<'EOF2'
+ROOT.BAK
+My Docs/E.BAK
 GAMES/A.BAK
 GAMES/KEEP.TXT
-EOF
+GAMES/long name.txt
+WORK/KEEP.BAK
+WORK/X.BAKK
+WORK/.hidden.bak
+WORK/long name.bak
+WORK/OLD/C.BAK
+NAMES/N.BAK
+LINKS/KEEP.BAK
+EOF2
+  ln -s KEEP.BAK "$work/$drive/LINKS/L.BAK"
+  mkfifo "$work/$drive/LINKS/P.BAK"
+  sed -n 's/^ *{"\(.*\)", \(true\|false\)},$/\1/p' "$(dirname "$0")/shortenednames.h" >"$work/$1.names"
+  [ -s "$work/$1.names" ] || fail "no names read from shortenednames.h"
+  while read -r shortened; do
+    for entry in "$(printf '%b' "$shortened")" "$(printf '%b' "$shortened").bak"; do
+      echo x >"$work/$drive/$entry"
+    done
+  done <"$work/$1.names"
+  (cd "$work/$drive" && find . ! -type d | sort) >"$work/$1.before"
+}
+
+# After a recipe on awkwarddrive $1: the batch file's messages are in the log, and every file the
+# batch file deleted is named in the listing.
+onlylisteddeleted() {
+  local drive=$work/$1/dos path dos
+  grep -qF 'DEL C:\WORK\OLD\*.BAK' "$drive/VELGARIN.LOG" ||
+    fail "the log of $1 holds: $(cat "$drive/VELGARIN.LOG")"
+  while read -r path; do
+    dos=${path#./}
+    dos="      C:\\${dos//\//\\}"
+    grep -qxF "${dos^^}"$'\r' "$drive/velgarin.txt" ||
+      fail "the batch file of $1 deleted ${path#./}, which its listing does not name"
+  done < <(cd "$drive" && find . ! -type d | sort | comm -23 "$work/$1.before" -)
+  absent "$1/dos/WORK/OLD/C.BAK"
+  present "$1/dos/WORK/KEEP.BAK"
+  present "$1/dos/NAMES/N.BAK"
+  present "$1/dos/My Docs/E.BAK"
+  present "$1/dos/LINKS/KEEP.BAK"
+}
+
+# The README's whole way as written, with its pattern: the host's listing and batch file, then
+# DOSBox with the -c commands it gives.
+awkwarddrive home-whole
 recipe home-whole <<'RECIPE'
 cd ~/dos
 ~/velgarin/build/velglist '*.BAK' > velgarin.txt
@@ -102,18 +150,14 @@ cd ~/dos
 dosbox -c 'MOUNT C .' -c C: \
   -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT
 RECIPE
-grep -qF 'DEL C:\GAMES\*.BAK' "$work/home-whole/dos/VELGARIN.LOG" ||
-  fail "the README's log holds: $(cat "$work/home-whole/dos/VELGARIN.LOG")"
+onlylisteddeleted home-whole
+absent home-whole/dos/ROOT.BAK
 absent home-whole/dos/GAMES/A.BAK
 present home-whole/dos/GAMES/KEEP.TXT
 
-# The manual pages' example as written, with the programs on the PATH as installed: the whole
-# drive's listing, the batch file, DOSBox.
-maketree home-manual/dos <<'EOF'
-ROOT.BAK
-GAMES/A.BAK
-GAMES/KEEP.TXT
-EOF
+# The manual pages' example as written, without a pattern, with the programs on the PATH as
+# installed: the whole drive's listing, the batch file, DOSBox.
+awkwarddrive home-manual
 recipe home-manual <<'RECIPE'
 cd ~/dos
 PATH=~/velgarin/build:$PATH
@@ -122,11 +166,11 @@ velgarin del 'ALLPATHS\*.BAK'
 dosbox -c 'MOUNT C .' -c C: \
   -c 'COMMAND /C VELGARIN.BAT > VELGARIN.LOG' -c EXIT
 RECIPE
-grep -qF 'DEL C:\*.BAK' "$work/home-manual/dos/VELGARIN.LOG" ||
-  fail "the manual's log holds: $(cat "$work/home-manual/dos/VELGARIN.LOG")"
-absent home-manual/dos/ROOT.BAK
-absent home-manual/dos/GAMES/A.BAK
-present home-manual/dos/GAMES/KEEP.TXT
+onlylisteddeleted home-manual
+# Without a pattern any wildcard may reach MYDOCS~1 in the root and LONGNA~1.TXT in GAMES: both
+# are left out.
+present home-manual/dos/ROOT.BAK
+present home-manual/dos/GAMES/A.BAK
 
 # Making a folder in every listed directory, the root included (C:\ and \OLD give C:\OLD).
 maketree make <<'EOF'
@@ -314,7 +358,7 @@ EOF
   cp "$velglistcom" "$work/prog/VELGLIST.COM"
   cases=('' '\GAMES' 'C:\games\' '\GAMES\KEEN\OLD' '*.BAK' '\GAMES *.bak' '*.BAK \GAMES'
     'c:\ SAVE?.*' '\GAMES *.ZIP' '\A \B' '*.A *.B' '\NOPE' '\GAMES\KEEP.TXT' 'GAMES\' '\\GAMES'
-    '*.BAKX' 'NUL.*' 'Q:\GAMES')
+    '*.BAKX' 'NUL.*' 'Q:\GAMES' '/GAMES' 'C:/GAMES')
   commands=()
   for i in "${!cases[@]}"; do
     # DOSBox's shell makes the file of a redirection even where IF does not run the command.

@@ -18,6 +18,8 @@ namespace {
 
 using namespace programcheck;
 
+using Words = std::vector<std::string>;
+
 class Velglist : public DriveRoot {
   protected:
     // Makes the entries in the drive root: a folder where the path ends with a slash, else a file.
@@ -78,6 +80,18 @@ TEST_F(Velglist, TheRootAlone)
     EXPECT_EQ(r.status, 0);
 }
 
+// The lines of `text`, sorted: messages about one folder's entries come in the host's order.
+std::vector<std::string> sortedlines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 // What velglist says at the end when it left out `count` folders for their names.
 std::string passedsummary(std::size_t count)
 {
@@ -85,8 +99,25 @@ std::string passedsummary(std::size_t count)
            "; in DOSBox VELGLIST.COM lists them.\n";
 }
 
+// What velglist says of the host folder `folder` it leaves out for the entry `name` in it, which a
+// DOS wildcard, `pattern` or any, may match by a name the listing cannot give.
+std::string unnamednote(const std::string &folder, const std::string &name,
+                        const std::string &pattern = "a wildcard")
+{
+    return "Note: Left out " + folder + ": in DOS " + pattern + " may match " + name +
+           " in it, which the listing cannot name.\n";
+}
+
+// What velglist says at the end when it left out `count` folders for such entries.
+std::string hidingsummary(std::size_t count)
+{
+    return "Note: Folders left out for entries the listing cannot name: " + std::to_string(count) +
+           "; in DOSBox VELGLIST.COM lists them.\n";
+}
+
 // Each folder DOS would not show by its host name goes, with everything below it, with a note and
-// one line at the end that counts them; a file goes quietly, as it leaves no folder out.
+// one line at the end that counts them; so does the folder D that holds it, as a wildcard in DOS
+// may match it there, but not the folder beside D.
 TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
 {
     const struct {
@@ -106,31 +137,92 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.names.front());
+        make({"D/", "D/FILE.TXT", "My/", "My/FILE.TXT"});
         std::string err;
         for (const std::string &name : c.names) {
-            make({name + "/", name + "/SUB/", name + "/SUB/FILE.TXT", name + "/FILE.TXT"});
-            err += "Note: Left out " + at(name) + ": " + c.why + ".\n";
+            const std::string folder = "D/" + name + "/";
+            make({folder, folder + "SUB/", folder + "SUB/FILE.TXT", folder + "FILE.TXT"});
+            err += "Note: Left out " + at("D/" + name) + ": " + c.why + ".\n" +
+                   unnamednote(at("D"), name);
         }
-        err += passedsummary(c.names.size());
-        make({"My/", "My/FILE.TXT", "long file name.txt", "file.html", "Same.txt", "SAME.TXT"});
+        err += passedsummary(c.names.size()) + hidingsummary(1);
         const Result r = list();
         EXPECT_EQ(r.out, "Directory C:\\\r\nDirectory C:\\MY\r\n      C:\\MY\\FILE.TXT\r\n");
-        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(sortedlines(r.err), sortedlines(err));
         EXPECT_EQ(r.status, 1);
         ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
 }
 
-// The lines of `text`, sorted: messages about one folder's entries come in the host's order.
-std::vector<std::string> sortedlines(const std::string &text)
+// DOSBox shows every entry, by a short name it makes up where DOS cannot hold the host's (X.BAKK as
+// X~1.BAK, long name.bak as LONGNA~1.BAK), and a DOS wildcard matches those names: a batch line
+// for WORK would reach an entry the listing does not name. So WORK goes, with a note naming each
+// such entry its words' pattern may match, as DOS would show it: any base name, the extension the
+// first three characters after the last dot, spaces taken out. The folder in it is listed still.
+TEST_F(Velglist, LeavesOutFoldersAWildcardMayReachUnnamedEntriesOf)
 {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-        end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
+    const struct {
+        // In WORK: a folder where the name ends with a slash, a link to `keep` with @, a pipe with
+        // |.
+        std::vector<std::string> entries;
+        std::string pattern;            // "" for none
+        std::string keep;               // a file of WORK and of WORK/SUB that it matches
+        std::vector<std::string> named; // the entries the notes name; none where WORK is listed
+    } cases[] = {
+        {{"X.BAKK"}, "*.BAK", "KEEP.BAK", {"X.BAKK"}},
+        {{".hidden.bak"}, "*.BAK", "KEEP.BAK", {".hidden.bak"}},
+        {{"long name.bak"}, "*.BAK", "KEEP.BAK", {"long name.bak"}},
+        {{"q.b ak"}, "*.BAK", "KEEP.BAK", {"q.b ak"}},
+        {{".bak"}, "*.BAK", "KEEP.BAK", {".bak"}},
+        {{"nul.bak"}, "*.BAK", "KEEP.BAK", {"nul.bak"}},
+        {{"A+B.BAK"}, "*.BAK", "KEEP.BAK", {"A+B.BAK"}},
+        {{"Caf\xc3\xa9.bak"}, "*.BAK", "KEEP.BAK", {"Caf\xc3\xa9.bak"}},
+        {{"Old Backups.bak/"}, "*.BAK", "KEEP.BAK", {"Old Backups.bak"}},
+        {{"x.bak", "X.BAK"}, "*.BAK", "KEEP.BAK", {"x.bak", "X.BAK"}},
+        {{"long name.txt", "LONGFILENAME", ".hidden", "nul.txt"}, "*.BAK", "KEEP.BAK", {}},
+        {{"A.B+K"}, "*.BAK", "KEEP.BAK", {"A.B+K"}},
+        {{"long name.txt"}, "*.T?T", "KEEP.TXT", {"long name.txt"}},
+        {{"ABCDEFGHIJ.GAM"}, "SAVE?.*", "SAVE1.GAM", {"ABCDEFGHIJ.GAM"}},
+        {{"LONGFILENAME", "long name.txt"}, "*", "KEEP", {"LONGFILENAME"}},
+        {{".hidden"}, "*.", "KEEP", {".hidden"}},
+        {{"A.B+K"}, "*.B_K", "KEEP.B_K", {"A.B+K"}},
+        // DOSBox's DEL *.BAK deletes a link to a file and a pipe; the listing names neither.
+        {{"LINK.BAK@", "PIPE.BAK|"}, "*.BAK", "KEEP.BAK", {"LINK.BAK", "PIPE.BAK"}},
+        {{"LINK.TXT@", "PIPE.TXT|"}, "*.BAK", "KEEP.BAK", {}},
+        {{"long name.txt", "nul"}, "", "KEEP.BAK", {"long name.txt", "nul"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries.front() + " " + c.pattern);
+        make({"WORK/", "WORK/" + c.keep, "WORK/SUB/", "WORK/SUB/" + c.keep});
+        for (const std::string &entry : c.entries) {
+            const std::string name = at("WORK/" + entry.substr(0, entry.size() - 1));
+            if (entry.back() == '@')
+                ASSERT_EQ(symlink(c.keep.c_str(), name.c_str()), 0) << entry;
+            else if (entry.back() == '|')
+                ASSERT_EQ(mkfifo(name.c_str(), 0644), 0) << entry;
+            else
+                make({"WORK/" + entry});
+        }
+        const std::string pattern = c.pattern.empty() ? "a wildcard" : c.pattern;
+        std::string err;
+        for (const std::string &name : c.named)
+            err += unnamednote(at("WORK"), name, pattern);
+        if (!c.named.empty())
+            err += hidingsummary(1);
+        for (const std::string &entry : c.entries)
+            if (entry.back() == '/')
+                err += "Note: Left out " + at("WORK/" + entry.substr(0, entry.size() - 1)) +
+                       ": a space in the name.\n" + passedsummary(1);
+        std::string out = c.pattern.empty() ? "Directory C:\\\r\n" : "";
+        if (c.named.empty())
+            out += "Directory C:\\WORK\r\n      C:\\WORK\\" + c.keep + "\r\n";
+        out += "Directory C:\\WORK\\SUB\r\n      C:\\WORK\\SUB\\" + c.keep + "\r\n";
+        const Result r = list({}, Stdout::file, c.pattern.empty() ? Words{} : Words{c.pattern});
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(sortedlines(r.err), sortedlines(err));
+        EXPECT_EQ(r.status, err.empty() ? 0 : 1);
+        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 // A host name reaches the error stream with its control bytes escaped: an ESC would reach the
@@ -138,15 +230,15 @@ std::vector<std::string> sortedlines(const std::string &text)
 // record of the listing.
 TEST_F(Velglist, ControlBytesInNamesAreEscaped)
 {
-    make({"A\x1b[31mB/", "X\nDirectory C:\\DOS\n/", "X\nDirectory C:\\DOS\n/SUB/", "DEL\x7f/"});
+    make({"F/", "F/A\x1b[31mB/", "F/X\nDirectory C:\\DOS\n/", "F/X\nDirectory C:\\DOS\n/SUB/",
+          "F/DEL\x7f"});
     const Result r = list();
-    EXPECT_EQ(sortedlines(r.err),
-              sortedlines("Note: Left out " + at("A\\x1B[31mB") +
-                          ": a character DOS does not allow in names.\nNote: Left out " +
-                          at("DEL\\x7F") +
-                          ": a character DOS does not allow in names.\nNote: Left out " +
-                          at("X\\x0ADirectory C:\\DOS\\x0A") +
-                          ": a character DOS does not allow in names.\n" + passedsummary(3)));
+    std::string err = passedsummary(2) + hidingsummary(1);
+    for (const char *name : {"A\\x1B[31mB", "X\\x0ADirectory C:\\DOS\\x0A", "DEL\\x7F"})
+        err += unnamednote(at("F"), name);
+    for (const char *name : {"A\\x1B[31mB", "X\\x0ADirectory C:\\DOS\\x0A"})
+        err += "Note: Left out " + at("F/") + name + ": a character DOS does not allow in names.\n";
+    EXPECT_EQ(sortedlines(r.err), sortedlines(err));
     EXPECT_EQ(r.status, 1);
     writefile(at("velgarin.txt"), r.out + r.err);
     run({"cd", "ALLPATHS"});
@@ -182,7 +274,8 @@ TEST_F(Velglist, AFolderSwappedForALinkIsNotFollowed)
 // An emulator shows a name DOS cannot hold by a short name it makes up, NAME~1, numbered in the
 // order it reads the host's folder: a real PROGRA~1 beside Program Files may be shown as PROGRA~2
 // while Program Files is PROGRA~1, so a batch file would clean the folder that was left out. Such
-// a name goes wherever its folder holds a name an emulator would shorten.
+// a name goes wherever its folder holds a name an emulator would shorten, and so does that folder,
+// where a wildcard may match them.
 TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
 {
     const std::string given = "a name DOSBox may give to another entry";
@@ -190,49 +283,58 @@ TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
         const char *name;
         std::vector<std::string> tree;
         std::string out;
-        std::vector<std::pair<std::string, std::string>> left; // host path, why
+        std::vector<std::pair<std::string, std::string>> left;    // host path, why
+        std::vector<std::pair<std::string, std::string>> unnamed; // host folder, entry in it
     } cases[] = {
         {"a real PROGRA~1 beside Program Files",
          {"PROGRA~1/", "PROGRA~1/B.BAK", "Program Files/", "Program Files/A.BAK", "DOS/"},
-         "Directory C:\\\r\nDirectory C:\\DOS\r\n",
-         {{"Program Files", "a space in the name"}, {"PROGRA~1", given}}},
+         "Directory C:\\DOS\r\n",
+         {{"Program Files", "a space in the name"}, {"PROGRA~1", given}},
+         {{"", "Program Files"}, {"", "PROGRA~1"}}},
         {"MYDOCS~1 made before my docs",
          {"MYDOCS~1/", "my docs/"},
-         "Directory C:\\\r\n",
-         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}}},
+         "",
+         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}},
+         {{"", "my docs"}, {"", "MYDOCS~1"}}},
         {"my docs made before MYDOCS~1",
          {"my docs/", "MYDOCS~1/"},
-         "Directory C:\\\r\n",
-         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}}},
+         "",
+         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}},
+         {{"", "my docs"}, {"", "MYDOCS~1"}}},
         {"GAME~1 with no long name beside it",
          {"GAME~1/", "GAME~1/X.TXT", "Z~1.TXT"},
          "Directory C:\\\r\n      C:\\Z~1.TXT\r\nDirectory C:\\GAME~1\r\n"
          "      C:\\GAME~1\\X.TXT\r\n",
+         {},
          {}},
-        {"a file X~1.TXT beside a long file name goes quietly",
-         {"X~1.TXT", "long file name.txt", "A.TXT"},
-         "Directory C:\\\r\n      C:\\A.TXT\r\n",
-         {}},
+        {"a file X~1.TXT beside a long file name",
+         {"X~1.TXT", "long file name.txt", "A.TXT", "SUB/"},
+         "Directory C:\\SUB\r\n",
+         {},
+         {{"", "X~1.TXT"}, {"", "long file name.txt"}}},
         {"only in the folder that holds the long name",
          {"GAMES/", "GAMES/GAME~1/", "GAMES/Long Game/", "GAME~1/"},
-         "Directory C:\\\r\nDirectory C:\\GAMES\r\nDirectory C:\\GAME~1\r\n",
-         {{"GAMES/Long Game", "a space in the name"}, {"GAMES/GAME~1", given}}},
+         "Directory C:\\\r\nDirectory C:\\GAME~1\r\n",
+         {{"GAMES/Long Game", "a space in the name"}, {"GAMES/GAME~1", given}},
+         {{"GAMES", "Long Game"}, {"GAMES", "GAME~1"}}},
         {"the forms of made-up names, and names of other forms",
          {"Long Name/", "~1/", "QQ~1~2/", "AB~12.X/", "ABCDE~99/", "A~B/", "X~/", "X~0/", "X~01/",
           "X~1A/", "X.~1/"},
-         "Directory C:\\\r\nDirectory C:\\A~B\r\nDirectory C:\\X.~1\r\n"
+         "Directory C:\\A~B\r\nDirectory C:\\X.~1\r\n"
          "Directory C:\\X~\r\nDirectory C:\\X~0\r\nDirectory C:\\X~01\r\n"
          "Directory C:\\X~1A\r\n",
          {{"Long Name", "a space in the name"},
           {"~1", given},
           {"QQ~1~2", given},
           {"AB~12.X", given},
-          {"ABCDE~99", given}}},
+          {"ABCDE~99", given}},
+         {{"", "Long Name"}, {"", "~1"}, {"", "QQ~1~2"}, {"", "AB~12.X"}, {"", "ABCDE~99"}}},
         // DOSBox shows one of the twins by a made-up name.
         {"beside names that differ only in case",
          {"x.txt", "X.TXT", "ABC~1/"},
-         "Directory C:\\\r\n",
-         {{"ABC~1", given}}},
+         "",
+         {{"ABC~1", given}},
+         {{"", "x.txt"}, {"", "X.TXT"}, {"", "ABC~1"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,38 +344,49 @@ TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
             err += "Note: Left out " + at(path) + ": " + why + ".\n";
         if (!c.left.empty())
             err += passedsummary(c.left.size());
+        for (const auto &[folder, name] : c.unnamed)
+            err += unnamednote(folder.empty() ? root : at(folder), name);
+        if (!c.unnamed.empty())
+            err += hidingsummary(1);
         const Result r = list();
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(sortedlines(r.err), sortedlines(err));
-        EXPECT_EQ(r.status, c.left.empty() ? 0 : 1);
+        EXPECT_EQ(r.status, err.empty() ? 0 : 1);
         ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
 }
 
-// The names an emulator shortens, each a file beside ABC~1 (a file goes quietly): every name DOS
-// would not show as it is, but for a device's name, which DOS finds as the device.
+// The names an emulator shortens, each a file in F beside ABC~1: every name DOS would not show as
+// it is, but for a device's name, which DOS finds as the device. DOSBox's wildcards reach each
+// (a device's name too: DEL *.* deletes a host file nul), so F goes, for the name.
 TEST_F(Velglist, NamesAnEmulatorShortens)
 {
     for (const ShortenedName &c : shortenednames) {
         SCOPED_TRACE(c.name);
-        make({c.name, "ABC~1/"});
+        make({"F/", "F/" + std::string(c.name), "F/ABC~1/"});
         const Result r = list();
-        EXPECT_EQ(r.out,
-                  c.shortened ? "Directory C:\\\r\n" : "Directory C:\\\r\nDirectory C:\\ABC~1\r\n");
-        EXPECT_EQ(r.err, c.shortened
-                             ? "Note: Left out " + at("ABC~1") +
-                                   ": a name DOSBox may give to another entry.\n" + passedsummary(1)
-                             : "");
+        EXPECT_EQ(r.out, c.shortened ? "Directory C:\\\r\n"
+                                     : "Directory C:\\\r\nDirectory C:\\F\\ABC~1\r\n");
+        std::string err = unnamednote(at("F"), c.name);
+        if (c.shortened)
+            err += unnamednote(at("F"), "ABC~1") + "Note: Left out " + at("F/ABC~1") +
+                   ": a name DOSBox may give to another entry.\n" + passedsummary(1);
+        err += hidingsummary(1);
+        EXPECT_EQ(sortedlines(r.err), sortedlines(err));
+        EXPECT_EQ(r.status, 1);
         ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
     }
     // A link is shown too, by a name the emulator makes up for it.
-    make({"ABC~1/"});
-    ASSERT_EQ(symlink("ABC~1", at("Long Link").c_str()), 0);
+    make({"F/", "F/ABC~1/"});
+    ASSERT_EQ(symlink("ABC~1", at("F/Long Link").c_str()), 0);
     const Result r = list();
     EXPECT_EQ(r.out, "Directory C:\\\r\n");
-    EXPECT_EQ(r.err, "Error: Left out " + at("Long Link") + ": a symbolic link, not followed!\n" +
-                         "Note: Left out " + at("ABC~1") +
-                         ": a name DOSBox may give to another entry.\n" + passedsummary(1));
+    EXPECT_EQ(sortedlines(r.err),
+              sortedlines("Error: Left out " + at("F/Long Link") +
+                          ": a symbolic link, not followed!\n" + unnamednote(at("F"), "Long Link") +
+                          unnamednote(at("F"), "ABC~1") + "Note: Left out " + at("F/ABC~1") +
+                          ": a name DOSBox may give to another entry.\n" + passedsummary(1) +
+                          hidingsummary(1)));
 }
 
 TEST_F(Velglist, FollowsNoSymbolicLink)
@@ -283,11 +396,13 @@ TEST_F(Velglist, FollowsNoSymbolicLink)
     ASSERT_EQ(symlink("AUTOEXEC.BAT", at("FILE.LNK").c_str()), 0);
     ASSERT_EQ(symlink("/nowhere", at("BROKEN").c_str()), 0);
     const Result r = list();
-    EXPECT_EQ(r.out, "Directory C:\\\r\n"
-                     "      C:\\AUTOEXEC.BAT\r\n"
-                     "Directory C:\\GAMES\r\n"
+    // DOSBox shows the links that lead somewhere, and a wildcard there matches them: the root goes.
+    EXPECT_EQ(r.out, "Directory C:\\GAMES\r\n"
                      "      C:\\GAMES\\DOOM.EXE\r\n");
-    EXPECT_EQ(r.err, "Error: Left out " + at("LINK") + ": a symbolic link, not followed!\n");
+    EXPECT_EQ(sortedlines(r.err),
+              sortedlines("Error: Left out " + at("LINK") + ": a symbolic link, not followed!\n" +
+                          unnamednote(root, "LINK") + unnamednote(root, "FILE.LNK") +
+                          unnamednote(root, "BROKEN") + hidingsummary(1)));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -394,9 +509,12 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
                                  "      C:\\GAMES\\DOOM\\B.BAK\r\n"
                                  "Directory C:\\GAMES\\KEEN\\OLD\r\n"
                                  "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
-    const std::string mydocs = "Note: Left out " + at("My Docs") +
-                               ": a space in the name.\nNote: Folders left out for their names: 1; "
-                               "in DOSBox VELGLIST.COM lists them.\n";
+    const std::string mydocs =
+        "Note: Left out " + at("My Docs") + ": a space in the name.\n" + passedsummary(1);
+    // A pattern that may match My Docs as DOS shows it (MYDOCS~1) leaves out the root too.
+    const auto rootmydocs = [&](const std::string &pattern) {
+        return unnamednote(root, "My Docs", pattern) + mydocs + hidingsummary(1);
+    };
     const struct {
         std::vector<std::string> words;
         std::string out, err;
@@ -412,10 +530,19 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
         {{"*.BAK", "\\GAMES"}, gamesbak, ""},
         {{"C:\\", "SAVE?.*"},
          "Directory C:\\WORK\r\n      C:\\WORK\\SAVE.GAM\r\n      C:\\WORK\\SAVE1.GAM\r\n",
-         mydocs},
-        {{"\\", "*."}, "", mydocs},
-        {{"\\GAMES", "*.ZIP"}, "", ""},
-        {{"\\GAMES\\KEEN", "K*.*"}, "", ""},
+         rootmydocs("SAVE?.*")},
+        // A pattern that matches no file says so, as the batch file would have no line.
+        {{"\\", "*."},
+         "",
+         rootmydocs("*.") +
+             "Note: No file from C:\\ on matches *. outside the folders left out: nothing "
+             "listed.\n"},
+        {{"\\GAMES", "*.ZIP"},
+         "",
+         "Note: No file from C:\\GAMES on matches *.ZIP: nothing listed.\n"},
+        {{"\\GAMES\\KEEN", "K*.*"},
+         "",
+         "Note: No file from C:\\GAMES\\KEEN on matches K*.*: nothing listed.\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.words.front());
@@ -459,6 +586,26 @@ TEST_F(Velglist, RefusesTheWordsItCannotTake)
         {{"*.BAKX"}, "DOS takes no pattern *.BAKX: not an 8.3 DOS name"},
         {{"A.B.C", "\\GAMES"}, "DOS takes no pattern A.B.C: not an 8.3 DOS name"},
         {{"A/B"}, "DOS takes no pattern A/B: a character DOS does not allow in names"},
+        // A folder written with slashes gets DOS's way of writing it.
+        {{"/GAMES"},
+         "DOS takes no pattern /GAMES: a character DOS does not allow in names; DOS writes the "
+         "folder \\GAMES"},
+        {{"/GAMES/DOOM", "*.BAK"},
+         "Two patterns given, /GAMES/DOOM and *.BAK; DOS writes the folder \\GAMES\\DOOM; see "
+         "velglist --help"},
+        {{"/GAMES/DOOM"},
+         "DOS takes no pattern /GAMES/DOOM: a character DOS does not allow in names; DOS writes "
+         "the folder \\GAMES\\DOOM"},
+        {{"/"},
+         "DOS takes no pattern /: a character DOS does not allow in names; DOS writes the "
+         "folder \\"},
+        {{"C:/GAMES"},
+         "Cannot list the folder C:/GAMES: not a path from the root, as \\GAMES; "
+         "DOS writes the folder C:\\GAMES"},
+        {{"\\GAMES/DOOM"},
+         "Cannot list the folder \\GAMES/DOOM: a character DOS does not allow "
+         "in names; DOS writes the folder \\GAMES\\DOOM"},
+        {{"/MY DOCS"}, "DOS takes no pattern /MY DOCS: a character DOS does not allow in names"},
         {{"NUL.*"}, "DOS takes no pattern NUL.*: the name of a DOS device"},
         {{""}, "DOS takes no pattern : an empty name"},
     };
@@ -489,8 +636,8 @@ TEST_F(Velglist, VelgarinReadsTheListing)
     EXPECT_EQ(listed.status, 1);
     writefile(at("velgarin.txt"), listed.out);
     const Result r = run({"del", "ALLPATHS\\*.BAK"});
-    EXPECT_EQ(batch(), "DEL C:\\*.BAK \r\n"
-                       "DEL C:\\DOS\\*.BAK \r\n"
+    // Not the root: in DOS a wildcard there may match My Docs, shown as MYDOCS~1.
+    EXPECT_EQ(batch(), "DEL C:\\DOS\\*.BAK \r\n"
                        "DEL C:\\GAMES\\*.BAK \r\n"
                        "DEL C:\\GAMES\\DOOM\\*.BAK \r\n");
     EXPECT_EQ(r.err, "");

@@ -36,6 +36,7 @@ const char hostlistusage[] =
     "shows, and the files in it. For DOS without CHKDSK, as DOSBox is.\n"
     "From FOLDER (\\GAMES, D:\\GAMES) on; with PATTERN (*.BAK) only directories\n"
     "holding files that match it, and those files.\n"
-    "ERRORLEVEL: 0 every directory is listed; 1 some were left out (see the\n"
-    "messages); 2 the root cannot be read, the listing cannot be written, a word\n"
-    "is refused, or it cannot run here (a CPU before the 386, too little memory).\n";
+    "ERRORLEVEL: 0 every directory is listed; 1 some were left out, or no file\n"
+    "matches PATTERN (see the messages); 2 the root cannot be read, the listing\n"
+    "cannot be written, a word is refused, or it cannot run here (a CPU before the\n"
+    "386, too little memory).\n";
