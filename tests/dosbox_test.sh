@@ -115,7 +115,7 @@ EOF2
   [ -s "$work/$1.names" ] || fail "no names read from shortenednames.h"
   while read -r shortened; do
     for entry in "$(printf '%b' "$shortened")" "$(printf '%b' "$shortened").bak"; do
-      echo x >"$work/$drive/$entry"
+      echo x >"$work/$drive/NAMES/$entry"
     done
   done <"$work/$1.names"
   (cd "$work/$drive" && find . ! -type d | sort) >"$work/$1.before"
