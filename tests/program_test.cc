@@ -49,17 +49,62 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
     }
 }
 
-TEST_F(Program, AFirstWordOfAnOptionIsRefusedAndTouchesNoFile)
+// No words, as a bare name typed to run the batch file gives them where it runs the program, would
+// replace the batch file with empty lines; a first word of an option with lines no shell runs.
+TEST_F(Program, NoWordsOrAFirstWordOfAnOptionIsRefusedAndTouchesNoFile)
 {
     writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"-h"}, {"--dry-run", "del", "ALLPATHS"}, {"/S", "x"}}) {
+         {std::vector<std::string>{}, {"-h"}, {"--dry-run", "del", "ALLPATHS"}, {"/S", "x"}}) {
+        const std::string name = args.empty() ? "no words" : args[0];
         writefile(at("velgarin.bat"), "OLD\r\n");
         const Result r = run(args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(batch(), "OLD\r\n") << args[0];
-        EXPECT_FALSE(exists(at("velgarin.tmp"))) << args[0];
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_NE(r.err.find("\nUsage: velgarin WORD...\n"), std::string::npos) << name;
+        EXPECT_EQ(batch(), "OLD\r\n") << name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << name;
+    }
+}
+
+// Only a complete run exits 2 and only a sole help word 0: a run with two faults, which the
+// classic count of files closed made 0, is no success to a POSIX shell nor to IF NOT ERRORLEVEL 1.
+TEST_F(Program, EveryIncompleteRunExitsOne)
+{
+    const std::string leftout = "Directory C:\\A|B\r\n";
+    const std::string longer = manyrecords(300);
+    const struct {
+        const char *name;
+        std::string listing;
+        std::vector<std::string> faults;
+        long long filesizelimit;
+        const char *bat; // what velgarin.bat holds afterwards
+    } cases[] = {
+        {"a left-out record and a keyword without a path",
+         leftout + "Directory C:\\DOS Directory",
+         {},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a left-out record and a read error",
+         leftout + "Directory C:\\DOS\r\nDirectory C:\\X",
+         {"VELGARIN_FAULT_READ=" + std::to_string(leftout.size() + 22)},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a left-out record and a listing that does not close",
+         leftout + "Directory C:\\DOS",
+         {"VELGARIN_FAULT_CLOSE=1"},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a failed write and a keyword without a path", longer + "Directory", {}, 4096, "OLD\r\n"},
+    };
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        writefile(at("velgarin.txt"), c.listing);
+        const Result r =
+            run({"cd", "ALLPATHS"}, {Stdout::pipe, c.filesizelimit, Root::variable, c.faults});
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.err;
+        EXPECT_EQ(batch(), c.bat) << c.name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
     }
 }
 
@@ -175,7 +220,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
     };
     for (const auto &c : cases) {
         ASSERT_EQ(c.prepare(), 0) << c.name;
-        const Result r = run({});
+        const Result r = run({"cd", "ALLPATHS"});
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.err, "Error: Cannot open " + at(c.file) + ": " + c.why + "!\n") << c.name;
         EXPECT_EQ(r.status, 254) << c.name;
