@@ -232,8 +232,17 @@ static int finish(SourceFile &source, DestinationFile &destination, Records reco
 {
     bool written = outputs.flushbatch();
     outputs.flushconsole();
-    placed = destination.close();
-    if (!placed && written) {
+    // A listing written while it was read gave lines of its old text and of its new one.
+    if (written && !source.unchanged()) {
+        outputs.complain(Message() << "Error: Source \\velgarin.txt changed while it was read!\n"
+                                      "The batch file is left as it was; run again once the "
+                                      "listing is written.\n");
+        written = false;
+    }
+    if (!written)
+        destination.discard();
+    placed = written && destination.close();
+    if (written && !placed) {
         Message message;
         message << "Error: Cannot write destination \\velgarin.bat!\n";
         if (*destination.reason())

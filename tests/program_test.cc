@@ -415,6 +415,40 @@ TEST_F(Program, FailuresOfTheListingAreReported)
     }
 }
 
+// A listing rewritten while it is read, in place and to the same size, would give lines of its old
+// text and of its new one: the batch file stays as it was, and the run says why.
+TEST_F(Program, AListingRewrittenWhileItIsReadLeavesTheBatchFile)
+{
+    // Some 700 KB, many reads; the new text names other folders in the same number of bytes.
+    const int records = 20000;
+    std::string rewritten = manyrecords(records);
+    for (std::size_t at = 0; (at = rewritten.find("DIR", at)) != std::string::npos; at += 3)
+        rewritten.replace(at, 3, "NEW");
+    const std::string newer = files + "/newer.txt";
+    writefile(newer, rewritten);
+    for (const bool hadold : {true, false}) {
+        unlink(at("velgarin.bat").c_str());
+        if (hadold)
+            writefile(at("velgarin.bat"), "OLD\r\n");
+        writefile(at("velgarin.txt"), manyrecords(records));
+        // Written long ago: the rewrite's time differs from it on any file system's clock.
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, at("velgarin.txt").c_str(), past, 0), 0);
+        const Result r =
+            run({"del", "ALLPATHS\\*.BAK"},
+                {Stdout::file, -1, Root::variable, {"VELGARIN_FAULT_REWRITE=" + newer}});
+        EXPECT_EQ(r.status, 1) << hadold;
+        EXPECT_EQ(r.err, "Error: Source \\velgarin.txt changed while it was read!\nThe batch "
+                         "file is left as it was; run again once the listing is written.\n")
+            << hadold;
+        EXPECT_EQ(exists(at("velgarin.bat")), hadold);
+        EXPECT_TRUE(batch() == (hadold ? "OLD\r\n" : ""))
+            << hadold << ": the batch file holds " << batch().size() << " bytes";
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << hadold;
+        EXPECT_EQ(readfile(at("velgarin.txt")), rewritten) << "the fault rewrote the listing";
+    }
+}
+
 TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
 {
     writefile(at("velgarin.txt"), "Directory C:\\DOS");

@@ -1,6 +1,7 @@
 // The files of the drive root on a POSIX host. The drive root is the folder named by
 // VELGARIN_ROOT, or the working directory; names in it match regardless of case, as on a DOS
 // drive.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +189,30 @@ static const char *kindof(mode_t mode)
     return "not a regular file";
 }
 
+// What a write to a file changes of what fstat tells: its size and the time its contents last
+// changed, to the nanosecond where the file system keeps it. Not the inode's time, which a link
+// removed or a mode set changes too: the run itself removes the temporary name the listing may be
+// a link to.
+static void stampof(const struct stat &st, unsigned long long (&stamp)[3])
+{
+    const unsigned long long now[3] = {
+        static_cast<unsigned long long>(st.st_size),
+        static_cast<unsigned long long>(st.st_mtim.tv_sec),
+        static_cast<unsigned long long>(st.st_mtim.tv_nsec),
+    };
+    std::copy(std::begin(now), std::end(now), std::begin(stamp));
+}
+
+bool SourceFile::unchanged()
+{
+    struct stat st;
+    unsigned long long now[3];
+    if (fstat(handle, &st) != 0)
+        return false;
+    stampof(st, now);
+    return std::equal(std::begin(now), std::end(now), std::begin(stamp));
+}
+
 // Only a regular file is the listing: a FIFO would block the open, a device such as /dev/zero
 // would never end. The open does not wait for a FIFO's writer; the reads then wait as usual.
 bool SourceFile::open(const char *dospath)
@@ -213,8 +238,10 @@ bool SourceFile::open(const char *dospath)
         why = kindof(st.st_mode);
     else if (fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
         why = openerror(errno);
-    else
+    else {
+        stampof(st, stamp);
         return true;
+    }
     closehandle(handle);
     return false;
 }
