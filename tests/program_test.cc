@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -529,6 +530,64 @@ TEST_F(Program, ASecondRunRefusesWhileOneWrites)
     EXPECT_EQ(held.status, 1);
     EXPECT_EQ(held.err, busy());
     EXPECT_EQ(batch(), expectedlines(records));
+}
+
+// The names in the drive root, in byte order.
+std::vector<std::string> entries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where the file system keeps no lock (NFS), a second run overlaps the first: each writes a file
+// of its own, removes or renames only that one, and the batch file is at every moment the old one
+// or one run's whole batch file; the run that ends last, complete, gives the batch file.
+TEST_F(Program, RunsWithoutALockEachWriteAFileOfTheirOwn)
+{
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    const std::string nolock = "Warning: Cannot lock " + root +
+                               ": its file system keeps no lock; a second run at the same time is "
+                               "not kept out!\n";
+    const std::vector<std::string> faults = {"VELGARIN_FAULT_FLOCK=EBADF"};
+    std::string second;
+    for (int i = 0; i < records; ++i)
+        second += "RD " + manypath(i) + " \r\n";
+    const struct {
+        const char *name;
+        long long limit; // the second run's file-size limit, -1 for none
+        int status;      // the second run's
+    } cases[] = {
+        {"the second run ends first, complete", -1, 2},
+        {"the second run fails on a write", 4096, 1},
+    };
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        // The first run stops midway at its console, a pipe read only when it is to end.
+        Child first = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe, -1, Root::variable, faults});
+        waitformidway(first);
+        const Result other =
+            run({"rd", "ALLPATHS"}, {Stdout::pipe, c.limit, Root::variable, faults});
+        EXPECT_EQ(other.status, c.status) << c.name << "\n" << other.err;
+        EXPECT_TRUE(batch() == (c.status == 2 ? second : "OLD\r\n"))
+            << c.name << ": after the second run the batch file holds " << batch().size()
+            << " bytes";
+        // Both runs' error streams are the one file: the second run's messages are there.
+        EXPECT_EQ(other.err.substr(0, nolock.size()), nolock) << c.name;
+        const Result r = finish(first);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(batch() == expectedlines(records))
+            << c.name << ": the batch file holds " << batch().size() << " bytes";
+        EXPECT_EQ(entries(root), (std::vector<std::string>{"velgarin.bat", "velgarin.txt"}))
+            << c.name;
+    }
 }
 
 // A user with no rights to the batch file: the owner of the tests' other files.

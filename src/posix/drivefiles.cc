@@ -270,13 +270,15 @@ static void warn(const Message &message)
 
 // Takes the lock on the drive root's folder for the run, which writes the batch file `batchpath`:
 // busy while someone else holds it; failed, with the path and the reason, where the lock cannot
-// be taken for any other cause than a file system that keeps none.
+// be taken for any other cause than a file system that keeps none. `locked` tells whether the run
+// holds it.
 static DestinationFile::Opened lockroot(const char *batchpath, const char *&path,
-                                        const char *&reason)
+                                        const char *&reason, bool &locked)
 {
     // Whoever may read the folder may take its lock: the lock keeps out another run, and anyone
     // else who holds it.
-    if (flock(rootfolder, LOCK_EX | LOCK_NB) == 0)
+    locked = flock(rootfolder, LOCK_EX | LOCK_NB) == 0;
+    if (locked)
         return DestinationFile::Opened::ok;
     if (errno == EWOULDBLOCK) {
         path = batchpath;
@@ -376,6 +378,28 @@ static const char *create(const char *temporary, int &handle, unsigned long long
     return nullptr;
 }
 
+// Where no lock keeps other runs out, makes the run's file under a name of its own, which no other
+// run removes or renames: the temporary name followed by the process's number and a count, the
+// first such name that nothing has. Writes its host path to `temporary`; the reason where no file
+// can be made.
+static const char *createown(const char *temporarypath, char (&temporary)[maxhostpath], int &handle,
+                             unsigned long long (&identity)[2])
+{
+    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
+    for (unsigned count = 0; count < 100; ++count) {
+        char own[maxdosname + 48];
+        std::snprintf(own, sizeof own, "%s.%ld.%u", temporaryname, static_cast<long>(getpid()),
+                      count);
+        if (!inroot(own, temporary))
+            return pathtoolong;
+        // Another host's process of the same number may have taken it.
+        const char *why = create(temporary, handle, identity);
+        if (!why || handle >= 0 || errno != EEXIST)
+            return why;
+    }
+    return "no name of its own is free";
+}
+
 // The mode the new batch file takes: only this user's own file hands on its mode, and only its
 // permission bits: another user's world-writable file or a setuid bit would make a batch file
 // anyone could change or run as someone else.
@@ -400,16 +424,22 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
         failure && temporaryspellings.count <= 1)
         return fail(temporary, failure);
     const char *path = name, *failure = nullptr;
-    if (const Opened locked = lockroot(name, path, failure); locked != Opened::ok) {
+    bool locked = false;
+    if (const Opened got = lockroot(name, path, failure, locked); got != Opened::ok) {
         fail(path, failure);
-        return locked;
+        return got;
     }
     struct stat old {};
     bool hasold = false;
-    if ((failure = checkold(name, old, hasold, path)) ||
-        (failure = cleartemporary(temporarypath, temporaryspellings, temporary, path)) ||
-        (failure = create(temporary, handle, state.identity)))
+    if ((failure = checkold(name, old, hasold, path)))
         return fail(path, failure);
+    // Without the lock another run may be writing under any name but one of this run's own: the
+    // temporary name, cleared here, could be its file.
+    if (locked && (failure = cleartemporary(temporarypath, temporaryspellings, temporary, path)))
+        return fail(path, failure);
+    if ((failure = locked ? create(temporary, handle, state.identity)
+                          : createown(temporarypath, temporary, handle, state.identity)))
+        return fail(temporary, failure);
     inherited = inheritedmode(old, hasold);
     failed = false;
     written = 0;
