@@ -170,6 +170,11 @@ TEST_F(Program, FilesThatCannotBeOpened)
     const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
     const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
     const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\"); };
+    // Gives the file `name` the time of its last write `seconds` after 1 January 1970; 0 when done.
+    const auto writtenat = [&](const char *name, time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        return utimensat(AT_FDCWD, at(name).c_str(), times, 0);
+    };
     const struct {
         const char *name;
         std::function<int()> prepare; // 0 when done
@@ -187,24 +192,41 @@ TEST_F(Program, FilesThatCannotBeOpened)
         {"a link to an empty device",
          [&] { return symlink("/dev/null", at("velgarin.txt").c_str()); }, source, "velgarin.txt",
          "a device", nullptr},
-        // Which of two spellings DOS takes depends on the folder's order: neither is taken.
+        // Which of two spellings DOS takes depends on the folder's order: neither is taken. The
+        // one written last, as DOSBox and the host in turn write their own, is most likely meant.
         {"two spellings of the listing",
          [&] {
              listing();
              writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
-             return 0;
+             return writtenat("velgarin.txt", 1000) | writtenat("VELGARIN.TXT", 2000);
          },
-         source, "velgarin.txt", "spelt more than one way: VELGARIN.TXT velgarin.txt", nullptr},
+         source, "velgarin.txt",
+         "spelt more than one way: VELGARIN.TXT velgarin.txt; VELGARIN.TXT was written last: "
+         "remove or rename the other",
+         nullptr},
         {"three spellings of the batch file",
          [&] {
              listing();
              writefile(at("velgarin.bat"), "KEEP\r\n");
              writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
              writefile(at("Velgarin.bat"), "KEEP TOO\r\n");
-             return 0;
+             return writtenat("velgarin.bat", 3000) | writtenat("VELGARIN.BAT", 2000) |
+                    writtenat("Velgarin.bat", 2000);
          },
          destination, "velgarin.bat",
-         "spelt more than one way: VELGARIN.BAT Velgarin.bat velgarin.bat", "KEEP\r\n"},
+         "spelt more than one way: VELGARIN.BAT Velgarin.bat velgarin.bat; velgarin.bat was "
+         "written last: remove or rename the others",
+         "KEEP\r\n"},
+        {"two spellings written at the same time",
+         [&] {
+             listing();
+             writefile(at("velgarin.bat"), "KEEP\r\n");
+             writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
+             return writtenat("velgarin.bat", 2000) | writtenat("VELGARIN.BAT", 2000);
+         },
+         destination, "velgarin.bat",
+         "spelt more than one way: VELGARIN.BAT velgarin.bat: remove or rename all but one",
+         "KEEP\r\n"},
         {"a folder of that name is the batch file",
          [&] {
              listing();

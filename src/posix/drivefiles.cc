@@ -138,8 +138,35 @@ static const char *entryof(const char *path)
 static const char pathtoolong[] = "the drive root's path is too long";
 
 // Why a name is refused that more than one entry of the drive root matches: DOS has one file of
-// each name, and which of them an emulator takes depends on the folder's order.
-static char spellingsreason[128 + sizeof Spellings::spelt];
+// each name, and which of them an emulator takes depends on the folder's order. The two ways of
+// making a file (in DOS and on the host) each make their own spelling: the one written last is
+// most likely the one meant.
+static char spellingsreason[128 + sizeof Spellings::spelt + maxdosname];
+
+// The one spelling of those held that was written last, or nullptr where none can be told apart:
+// two written at the same time, or one that cannot be looked at.
+static const char *writtenlast(const Spellings &spellings)
+{
+    const char *last = nullptr;
+    timespec latest{};
+    bool tie = false;
+    for (std::size_t i = 0; i < spellings.held(); ++i) {
+        struct stat st;
+        if (fstatat(rootfolder, spellings.spelt[i], &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return nullptr;
+        const timespec &time = st.st_mtim;
+        const bool later = !last || time.tv_sec > latest.tv_sec ||
+                           (time.tv_sec == latest.tv_sec && time.tv_nsec > latest.tv_nsec);
+        if (later) {
+            last = spellings.spelt[i];
+            latest = time;
+            tie = false;
+        } else if (time.tv_sec == latest.tv_sec && time.tv_nsec == latest.tv_nsec) {
+            tie = true;
+        }
+    }
+    return tie ? nullptr : last;
+}
 
 static const char *severalspellings(const Spellings &spellings)
 {
@@ -150,6 +177,16 @@ static const char *severalspellings(const Spellings &spellings)
     }
     if (spellings.count > spellings.held())
         std::strcat(spellingsreason, " ...");
+    const char *last = spellings.count == spellings.held() ? writtenlast(spellings) : nullptr;
+    if (last) {
+        std::strcat(spellingsreason, "; ");
+        std::strcat(spellingsreason, last);
+        std::strcat(spellingsreason, " was written last: remove or rename the other");
+        if (spellings.count > 2)
+            std::strcat(spellingsreason, "s");
+    } else {
+        std::strcat(spellingsreason, ": remove or rename all but one");
+    }
     return spellingsreason;
 }
 
