@@ -142,10 +142,9 @@ static bool takecommand(int argc, char **argv)
     // No DOS command begins with - or /: such a first word is an option velgarin does not have,
     // and its lines would replace the batch file with nothing a shell runs.
     if (argv[1][0] == '-' || argv[1][0] == '/') {
-        outputs.complain(Message()
-                         << "Error: velgarin has no options: a command cannot begin with - or / ("
-                         << Escaped{argv[1]} << ")!\n"
-                         << FirstLines{hostusage, 4});
+        outputs.complain(Message() << "Error: " << Escaped{argv[1]}
+                                   << " is not a command, and velgarin has no options!\n"
+                                   << FirstLines{hostusage, 4});
         return false;
     }
     if (!command.prepare(argc, argv)) {
@@ -235,8 +234,7 @@ static int finish(SourceFile &source, DestinationFile &destination, Records reco
     // A listing written while it was read gave lines of its old text and of its new one.
     if (written && !source.unchanged()) {
         outputs.complain(Message() << "Error: Source \\velgarin.txt changed while it was read!\n"
-                                      "The batch file is left as it was; run again once the "
-                                      "listing is written.\n");
+                                      "The batch file is left as it was; run velgarin again.\n");
         written = false;
     }
     if (!written)

@@ -476,8 +476,8 @@ TEST_F(Dos, TheNoteAfterARunInTheRootIsTrueAndComesOnlyAfterABatchFile)
                         "file.")},
         {bare, untouched(1, "Error: No words: give the command that every line runs!\n"
                             "Usage: VELGARIN.COM WORD...\n")},
-        {option, untouched(1, "Error: velgarin has no options: a command cannot begin with - or "
-                              "/ (-h)!\nUsage: VELGARIN.COM WORD...\n")},
+        {option, untouched(1, "Error: -h is not a command, and velgarin has no options!\n"
+                              "Usage: VELGARIN.COM WORD...\n")},
         {missing, untouched(254, "")},
     });
 }

@@ -462,7 +462,7 @@ TEST_F(Program, AListingRewrittenWhileItIsReadLeavesTheBatchFile)
                 {Stdout::file, -1, Root::variable, {"VELGARIN_FAULT_REWRITE=" + newer}});
         EXPECT_EQ(r.status, 1) << hadold;
         EXPECT_EQ(r.err, "Error: Source \\velgarin.txt changed while it was read!\nThe batch "
-                         "file is left as it was; run again once the listing is written.\n")
+                         "file is left as it was; run velgarin again.\n")
             << hadold;
         EXPECT_EQ(exists(at("velgarin.bat")), hadold);
         EXPECT_TRUE(batch() == (hadold ? "OLD\r\n" : ""))

@@ -303,11 +303,11 @@ inline std::vector<Golden> goldencases()
                                                            {"-"},
                                                            {"/"}};
     for (const std::vector<std::string> &args : options)
-        cases.push_back({"the first word " + args[0] + " is refused as an option",
-                         "Directory C:\\DOS", args, "", "",
-                         "Error: velgarin has no options: a command cannot begin with - or / (" +
-                             args[0] + ")!\n" + usagelines,
-                         1});
+        cases.push_back(
+            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS", args,
+             "", "",
+             "Error: " + args[0] + " is not a command, and velgarin has no options!\n" + usagelines,
+             1});
     // Paths a command may and may not be given, each the one record of its listing: a path that
     // is kept (why it is left out is empty) gives its line, one that is left out its message.
     const char *const quote = "path holds \" or a control character";
