@@ -1,5 +1,6 @@
 // The files in the drive root: the listing read, and the batch file written beside the old one
-// and put in its place. One implementation per host (posix/drivefiles.cc, dos/drivefiles.cc).
+// and put in its place. One implementation per host (src/posix: drivefiles.cc for the listing,
+// batchfile.cc for the batch file, driveroot.h for the drive root they share; dos/drivefiles.cc).
 #ifndef VELGARIN_DRIVEFILES_H
 #define VELGARIN_DRIVEFILES_H
 
