@@ -1,5 +1,6 @@
 // The files in the drive root: the listing read, and the batch file written beside the old one
-// and put in its place. One implementation per host (posix/drivefiles.cc, dos/drivefiles.cc).
+// and put in its place. One implementation per host (src/posix: drivefiles.cc for the listing,
+// batchfile.cc for the batch file, driveroot.h for the drive root they share; dos/drivefiles.cc).
 #ifndef VELGARIN_DRIVEFILES_H
 #define VELGARIN_DRIVEFILES_H
 
@@ -27,12 +28,18 @@ class SourceFile : public Reader {
     const char *hostpath() const { return name; }
     const char *reason() const { return why; }
     bool missing() const { return absent; }
+    // Whether the file's size and modification time are still those open() found: false where
+    // someone wrote it meanwhile, or where the host cannot tell. May move the file's position.
+    bool unchanged();
 
   private:
     int handle = -1;
     char name[maxhostpath] = "";
     const char *why = "";
     bool absent = false;
+    // What open() found of the file that a write changes, in the host's own terms (its size and
+    // times).
+    unsigned long long stamp[3] = {};
 };
 
 // The batch file, named like SourceFile's. The new file is written beside the old one under a
@@ -56,6 +63,8 @@ class DestinationFile {
     // the temporary name still holds the file written; otherwise removes what was written and
     // leaves the old file as it was.
     bool close();
+    // Removes what was written and leaves the old file as it was.
+    void discard();
     // After a failed open or close: the host's path of the file at fault and why, or an empty
     // reason where a failed write was the cause.
     const char *hostpath() const { return pathatfault; }
@@ -63,7 +72,6 @@ class DestinationFile {
 
   private:
     Opened fail(const char *path, const char *reason);
-    void discard();
 
     int handle = -1;
     char name[maxhostpath] = "", temporary[maxhostpath] = "";

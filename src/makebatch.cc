@@ -133,12 +133,19 @@ static Message openfailure(const char *hostpath, const char *reason)
 // Takes the words of the command into the template; false, with a message, when they are refused.
 static bool takecommand(int argc, char **argv)
 {
+    // Without words every line would be empty: in a root where the name runs the program rather
+    // than the batch file, a bare name typed to run the batch file would empty it.
+    if (argc < 2) {
+        outputs.complain(Message() << "Error: No words: give the command that every line runs!\n"
+                                   << FirstLines{hostusage, 4});
+        return false;
+    }
     // No DOS command begins with - or /: such a first word is an option velgarin does not have,
     // and its lines would replace the batch file with nothing a shell runs.
-    if (argc > 1 && (argv[1][0] == '-' || argv[1][0] == '/')) {
-        outputs.complain(Message() << "Error: velgarin has no options; " << Escaped{argv[1]}
-                                   << " is each line's command!\n");
-        outputs.complain(Message() << FirstLines{hostusage, 4});
+    if (argv[1][0] == '-' || argv[1][0] == '/') {
+        outputs.complain(Message() << "Error: " << Escaped{argv[1]}
+                                   << " is not a command, and velgarin has no options!\n"
+                                   << FirstLines{hostusage, 4});
         return false;
     }
     if (!command.prepare(argc, argv)) {
@@ -181,10 +188,7 @@ static bool openfiles(SourceFile &source, DestinationFile &destination, int &sta
 // Warns of a command whose lines are likely not what was meant.
 static void warnofcommand(int argc)
 {
-    if (argc == 1)
-        outputs.complain(Message() << "Warning: No words: every line is empty; see velgarin "
-                                   << helpword << "!\n");
-    else if (!command.hasplaceholder())
+    if (!command.hasplaceholder())
         outputs.complain(Message()
                          << "Warning: No ALLPATHS in the command: every line is the same!\n"
                          << expandedhint);
@@ -238,13 +242,30 @@ static Records writelines(SourceFile &source)
     return records;
 }
 
+// Whether this run put a new batch file in the old one's place.
+static bool placed = false;
+
+bool newbatchfile()
+{
+    return placed;
+}
+
 // Writes the rest of the batch file, puts it in the old one's place and closes the listing; returns
-// the number of files handled cleanly.
+// complete (2) when both files were handled cleanly, and 1 otherwise.
 static int finish(SourceFile &source, DestinationFile &destination, Records records)
 {
     bool written = outputs.flushbatch();
     outputs.flushconsole();
-    if (!destination.close() && written) {
+    // A listing written while it was read gave lines of its old text and of its new one.
+    if (written && !source.unchanged()) {
+        outputs.complain(Message() << "Error: Source \\velgarin.txt changed while it was read!\n"
+                                      "The batch file is left as it was; run velgarin again.\n");
+        written = false;
+    }
+    if (!written)
+        destination.discard();
+    placed = written && destination.close();
+    if (written && !placed) {
         Message message;
         message << "Error: Cannot write destination \\velgarin.bat!\n";
         if (*destination.reason())
@@ -258,7 +279,8 @@ static int finish(SourceFile &source, DestinationFile &destination, Records reco
         outputs.complain(Message() << "Error: Cannot close source \\velgarin.txt!\n");
     const bool sourceclean = sourceclosed && !records.readfailed && !records.pathless;
     const bool destinationclean = written && records.complete;
-    return int{sourceclean} + int{destinationclean};
+    // Not the classic count of files closed, whose 0 for two faults a shell takes for success.
+    return sourceclean && destinationclean ? complete : refused;
 }
 
 int makebatch(int argc, char **argv)

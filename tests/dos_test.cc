@@ -41,6 +41,7 @@ struct Case {
     long room = -1; // on a floppy or a tmpfs: bytes left free, the rest filled before the run
     std::string attrib = ""; // on a floppy: attributes given, as mattrib's words ("+r ::/NAME")
     bool childshell = false; // started through COMMAND /C, which hands on no ERRORLEVEL in DOSBox
+    bool screen = false;     // the screen is cleared before the run and read after it
 };
 
 struct Outcome {
@@ -49,7 +50,31 @@ struct Outcome {
     int status = -1;
     std::string attributes; // on a floppy: VELGARIN.BAT's attribute letters, as mattrib shows them
     std::string drive;      // the drive's folder, with the files as the run left them
+    std::string screen;     // with Case::screen: the screen's text lines, what the error stream
+                            // showed, without the spaces at their ends
 };
+
+// SCREEN.COM: writes the 4000 bytes of the text screen (character, colour, ...) to standard
+// output. mov ax,0B800h; push ds; mov ds,ax; mov ah,40h; mov bx,1; mov cx,4000; xor dx,dx;
+// int 21h; pop ds; mov ax,4C00h; int 21h.
+const std::string screencom = "\xB8\x00\xB8\x1E\x8E\xD8\xB4\x40\xBB\x01\x00\xB9\xA0\x0F"
+                              "\x31\xD2\xCD\x21\x1F\xB8\x00\x4C\xCD\x21"s;
+
+// The text of a screen that SCREEN.COM wrote: 25 lines of 80 characters, each without the spaces
+// at its end, and no empty lines at the end.
+std::string screentext(const std::string &dump)
+{
+    std::string text;
+    for (std::size_t row = 0; row < 25 && row * 160 < dump.size(); ++row) {
+        std::string line;
+        for (std::size_t column = 0; column < 80 && row * 160 + column * 2 < dump.size(); ++column)
+            line += dump[row * 160 + column * 2];
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
 
 // A case and the checks its outcome must pass.
 struct CheckedCase {
@@ -202,6 +227,7 @@ class Dos : public ::testing::Test {
             EXPECT_EQ(std::system(("rm -rf '" + work + "'/* && mkdir -p '" + c + "/OUT'").c_str()),
                       0);
             writefile(c + "/VELGARIN.COM", readfile(VELGARIN_COM));
+            writefile(c + "/SCREEN.COM", screencom);
             std::string batch = "@ECHO OFF\r\n", mounts;
             for (std::size_t i = 0; i < count; ++i) {
                 const Case &k = cases[first + i];
@@ -228,14 +254,16 @@ class Dos : public ::testing::Test {
                 const std::string out = "C:\\OUT\\" + std::string(1, letter);
                 // Words DOS cannot pass were left out before: here a command may be longer than
                 // a tail holds, to see what the program makes of it.
-                batch += std::string(1, letter) + ":\r\n" + (k.childshell ? "COMMAND /C " : "") +
-                         "C:\\VELGARIN.COM" + dosline(k.args, std::string::npos) + " > " + out +
-                         ".OUT\r\n";
+                batch += std::string(1, letter) + ":\r\n" + (k.screen ? "CLS\r\n" : "") +
+                         (k.childshell ? "COMMAND /C " : "") + "C:\\VELGARIN.COM" +
+                         dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
                 // One file for each status that holds: DOSBox opens the file of a redirection
                 // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
                 for (const char *status : {"0", "1", "2", "254"})
                     batch += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status +
                              ".ST\r\n";
+                if (k.screen)
+                    batch += "C:\\SCREEN.COM > " + out + ".SCR\r\n";
             }
             writefile(c + "/RUN.BAT", batch);
             writefile(work + "/dosbox.conf",
@@ -275,6 +303,7 @@ class Dos : public ::testing::Test {
                 o.hasbat = exists(drive + "/VELGARIN.BAT");
                 o.bat = readfile(drive + "/VELGARIN.BAT");
                 o.out = readfile(c + "/OUT/" + letter + ".OUT");
+                o.screen = screentext(readfile(c + "/OUT/" + letter + ".SCR"));
                 for (int status : {0, 1, 2, 254})
                     if (!readfile(c + "/OUT/" + letter + std::to_string(status) + ".ST").empty())
                         o.status = status;
@@ -399,6 +428,57 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.bat, "CD C:\\DOS \r\n");
              EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
          }},
+    });
+}
+
+// In the drive's root, where VELGARIN names the batch file after a run, a note says what to type
+// for the batch file and for the program; the root's own VELGARIN.COM or VELGARIN.EXE is what a
+// shell runs there before the batch file. No note follows a run that wrote no batch file, such as
+// a bare call, which touches nothing.
+TEST_F(Dos, TheNoteAfterARunInTheRootIsTrueAndComesOnlyAfterABatchFile)
+{
+    const auto program = [](const char *name) {
+        return [name](const std::string &d) { writefile(d + "/" + name, "\xC3"); };
+    };
+    const auto old = [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); };
+    const auto noted = [](const std::string &note) {
+        return [note](const Outcome &o) {
+            EXPECT_EQ(o.status, 2);
+            EXPECT_EQ(o.bat, "CD C:\\DOS \r\n");
+            EXPECT_EQ(o.screen, note);
+        };
+    };
+    const auto untouched = [](int status, const std::string &screen) {
+        return [status, screen](const Outcome &o) {
+            EXPECT_EQ(o.status, status);
+            EXPECT_EQ(o.bat, "OLD\r\n");
+            EXPECT_EQ(o.out.find("Note:"), std::string::npos) << o.out;
+            EXPECT_EQ(o.screen.find("Note:"), std::string::npos) << o.screen;
+            EXPECT_EQ(o.screen.substr(0, screen.size()), screen);
+        };
+    };
+    const std::string listing = "Directory C:\\DOS";
+    const std::vector<std::string> cd = {"cd", "ALLPATHS"};
+    Case plain{"a run that wrote the batch file", listing, cd};
+    Case withcom{"the root's own VELGARIN.COM", listing, cd, program("VELGARIN.COM")};
+    Case withexe{"the root's own VELGARIN.EXE", listing, cd, program("VELGARIN.EXE")};
+    Case bare{"no words", listing, {}, old};
+    Case option{"a refused option", listing, {"-h"}, old};
+    Case missing{"no listing", "", cd, old, true};
+    for (Case *c : {&plain, &withcom, &withexe, &bare, &option, &missing})
+        c->screen = true;
+    runandcheck({
+        {plain, noted("Note: Here VELGARIN now runs \\VELGARIN.BAT; C:\\VELGARIN.COM runs the "
+                      "program.")},
+        {withcom, noted("Note: Here VELGARIN runs \\VELGARIN.COM; VELGARIN.BAT runs the batch "
+                        "file.")},
+        {withexe, noted("Note: Here VELGARIN runs \\VELGARIN.EXE; VELGARIN.BAT runs the batch "
+                        "file.")},
+        {bare, untouched(1, "Error: No words: give the command that every line runs!\n"
+                            "Usage: VELGARIN.COM WORD...\n")},
+        {option, untouched(1, "Error: -h is not a command, and velgarin has no options!\n"
+                              "Usage: VELGARIN.COM WORD...\n")},
+        {missing, untouched(254, "")},
     });
 }
 

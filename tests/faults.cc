@@ -2,6 +2,8 @@
 // rarely does, as the variables below ask:
 //   VELGARIN_FAULT_READ=N     reads of velgarin.txt fail with an I/O error after N bytes, and
 //                             reads at an offset from byte N on
+//   VELGARIN_FAULT_REWRITE=P  after the first read of velgarin.txt, the file P is written over it
+//                             in place, as another program rewriting it (dd conv=notrunc) would
 //   VELGARIN_FAULT_CLOSE=1    closing velgarin.txt fails with an I/O error
 //   VELGARIN_FAULT_DEVNULL=1  /dev/null cannot be opened
 //   VELGARIN_FAULT_OPENDIR=N  folders named N cannot be opened: permission denied, as for anyone
@@ -101,6 +103,26 @@ int openfile(int folder, const char *path, int flags, va_list modes)
     return static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
 }
 
+// Under VELGARIN_FAULT_REWRITE, once a read of the listing `fd` went through: writes the file it
+// names over the listing from its start, once a run.
+void rewriteafterread(int fd)
+{
+    static bool rewritten = false;
+    const char *with = std::getenv("VELGARIN_FAULT_REWRITE");
+    if (!with || rewritten || !islisting(fd))
+        return;
+    rewritten = true;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const int from = static_cast<int>(syscall(SYS_openat, AT_FDCWD, with, O_RDONLY, 0));
+    const int to = static_cast<int>(syscall(SYS_openat, AT_FDCWD, proc.c_str(), O_WRONLY, 0));
+    char buffer[65536];
+    for (long got;
+         from >= 0 && to >= 0 && (got = syscall(SYS_read, from, buffer, sizeof buffer)) > 0;)
+        syscall(SYS_write, to, buffer, got);
+    syscall(SYS_close, from);
+    syscall(SYS_close, to);
+}
+
 } // namespace
 
 extern "C" {
@@ -129,6 +151,8 @@ ssize_t read(int fd, void *buffer, size_t size)
     const ssize_t got = syscall(SYS_read, fd, buffer, size);
     if (got > 0 && readlimit() >= 0 && islisting(fd))
         delivered += got;
+    if (got > 0)
+        rewriteafterread(fd);
     return got;
 }
 
@@ -137,7 +161,10 @@ static ssize_t readat(int fd, void *buffer, size_t size, off_t offset)
 {
     if (!withinlimit(fd, offset, size))
         return -1;
-    return syscall(SYS_pread64, fd, buffer, size, offset);
+    const ssize_t got = syscall(SYS_pread64, fd, buffer, size, offset);
+    if (got > 0)
+        rewriteafterread(fd);
+    return got;
 }
 
 ssize_t pread(int fd, void *buffer, size_t size, off_t offset)

@@ -173,7 +173,7 @@ two=$'ECHO TWO C:\\ \nECHO TWO C:\\GAMES '
   fail "at C:\\ the bare name VELGARIN did not run the batch file: $(dosfile name THREE.BAT)"
 [ "$(dosfile name VELGARIN.BAT)" = "${two//TWO/FOUR}" ] ||
   fail "the run from C:\\VELGARIN wrote: $(dosfile name VELGARIN.BAT)"
-note='Note: Here VELGARIN now runs \VELGARIN.BAT; VELGARIN.COM runs the program.'
+note='Note: Here VELGARIN now runs \VELGARIN.BAT; C:\VELGARIN\BIN\VELGARIN.COM runs the program.'
 notes=$(grep -cxF "$note" <(tr -d '\r' <"$work/name.serial") || true)
 [ "$notes" = 2 ] || fail "the note came $notes times, not after each of the two runs in the root:" \
   "$(cat "$work/name.serial")"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -49,17 +50,62 @@ TEST_F(Program, WritesTheBatchFileAndEchoesIt)
     }
 }
 
-TEST_F(Program, AFirstWordOfAnOptionIsRefusedAndTouchesNoFile)
+// No words, as a bare name typed to run the batch file gives them where it runs the program, would
+// replace the batch file with empty lines; a first word of an option with lines no shell runs.
+TEST_F(Program, NoWordsOrAFirstWordOfAnOptionIsRefusedAndTouchesNoFile)
 {
     writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"-h"}, {"--dry-run", "del", "ALLPATHS"}, {"/S", "x"}}) {
+         {std::vector<std::string>{}, {"-h"}, {"--dry-run", "del", "ALLPATHS"}, {"/S", "x"}}) {
+        const std::string name = args.empty() ? "no words" : args[0];
         writefile(at("velgarin.bat"), "OLD\r\n");
         const Result r = run(args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(batch(), "OLD\r\n") << args[0];
-        EXPECT_FALSE(exists(at("velgarin.tmp"))) << args[0];
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_NE(r.err.find("\nUsage: velgarin WORD...\n"), std::string::npos) << name;
+        EXPECT_EQ(batch(), "OLD\r\n") << name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << name;
+    }
+}
+
+// Only a complete run exits 2 and only a sole help word 0: a run with two faults, which the
+// classic count of files closed made 0, is no success to a POSIX shell nor to IF NOT ERRORLEVEL 1.
+TEST_F(Program, EveryIncompleteRunExitsOne)
+{
+    const std::string leftout = "Directory C:\\A|B\r\n";
+    const std::string longer = manyrecords(300);
+    const struct {
+        const char *name;
+        std::string listing;
+        std::vector<std::string> faults;
+        long long filesizelimit;
+        const char *bat; // what velgarin.bat holds afterwards
+    } cases[] = {
+        {"a left-out record and a keyword without a path",
+         leftout + "Directory C:\\DOS Directory",
+         {},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a left-out record and a read error",
+         leftout + "Directory C:\\DOS\r\nDirectory C:\\X",
+         {"VELGARIN_FAULT_READ=" + std::to_string(leftout.size() + 22)},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a left-out record and a listing that does not close",
+         leftout + "Directory C:\\DOS",
+         {"VELGARIN_FAULT_CLOSE=1"},
+         -1,
+         "CD C:\\DOS \r\n"},
+        {"a failed write and a keyword without a path", longer + "Directory", {}, 4096, "OLD\r\n"},
+    };
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        writefile(at("velgarin.txt"), c.listing);
+        const Result r =
+            run({"cd", "ALLPATHS"}, {Stdout::pipe, c.filesizelimit, Root::variable, c.faults});
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.err;
+        EXPECT_EQ(batch(), c.bat) << c.name;
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
     }
 }
 
@@ -124,6 +170,11 @@ TEST_F(Program, FilesThatCannotBeOpened)
     const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
     const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
     const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\"); };
+    // Gives the file `name` the time of its last write `seconds` after 1 January 1970; 0 when done.
+    const auto writtenat = [&](const char *name, time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        return utimensat(AT_FDCWD, at(name).c_str(), times, 0);
+    };
     const struct {
         const char *name;
         std::function<int()> prepare; // 0 when done
@@ -141,24 +192,41 @@ TEST_F(Program, FilesThatCannotBeOpened)
         {"a link to an empty device",
          [&] { return symlink("/dev/null", at("velgarin.txt").c_str()); }, source, "velgarin.txt",
          "a device", nullptr},
-        // Which of two spellings DOS takes depends on the folder's order: neither is taken.
+        // Which of two spellings DOS takes depends on the folder's order: neither is taken. The
+        // one written last, as DOSBox and the host in turn write their own, is most likely meant.
         {"two spellings of the listing",
          [&] {
              listing();
              writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
-             return 0;
+             return writtenat("velgarin.txt", 1000) | writtenat("VELGARIN.TXT", 2000);
          },
-         source, "velgarin.txt", "spelt more than one way: VELGARIN.TXT velgarin.txt", nullptr},
+         source, "velgarin.txt",
+         "spelt more than one way: VELGARIN.TXT velgarin.txt; VELGARIN.TXT was written last: "
+         "remove or rename the other",
+         nullptr},
         {"three spellings of the batch file",
          [&] {
              listing();
              writefile(at("velgarin.bat"), "KEEP\r\n");
              writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
              writefile(at("Velgarin.bat"), "KEEP TOO\r\n");
-             return 0;
+             return writtenat("velgarin.bat", 3000) | writtenat("VELGARIN.BAT", 2000) |
+                    writtenat("Velgarin.bat", 2000);
          },
          destination, "velgarin.bat",
-         "spelt more than one way: VELGARIN.BAT Velgarin.bat velgarin.bat", "KEEP\r\n"},
+         "spelt more than one way: VELGARIN.BAT Velgarin.bat velgarin.bat; velgarin.bat was "
+         "written last: remove or rename the others",
+         "KEEP\r\n"},
+        {"two spellings written at the same time",
+         [&] {
+             listing();
+             writefile(at("velgarin.bat"), "KEEP\r\n");
+             writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
+             return writtenat("velgarin.bat", 2000) | writtenat("VELGARIN.BAT", 2000);
+         },
+         destination, "velgarin.bat",
+         "spelt more than one way: VELGARIN.BAT velgarin.bat: remove or rename all but one",
+         "KEEP\r\n"},
         {"a folder of that name is the batch file",
          [&] {
              listing();
@@ -175,7 +243,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
     };
     for (const auto &c : cases) {
         ASSERT_EQ(c.prepare(), 0) << c.name;
-        const Result r = run({});
+        const Result r = run({"cd", "ALLPATHS"});
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.err, "Error: Cannot open " + at(c.file) + ": " + c.why + "!\n") << c.name;
         EXPECT_EQ(r.status, 254) << c.name;
@@ -369,6 +437,40 @@ TEST_F(Program, FailuresOfTheListingAreReported)
     }
 }
 
+// A listing rewritten while it is read, in place and to the same size, would give lines of its old
+// text and of its new one: the batch file stays as it was, and the run says why.
+TEST_F(Program, AListingRewrittenWhileItIsReadLeavesTheBatchFile)
+{
+    // Some 700 KB, many reads; the new text names other folders in the same number of bytes.
+    const int records = 20000;
+    std::string rewritten = manyrecords(records);
+    for (std::size_t at = 0; (at = rewritten.find("DIR", at)) != std::string::npos; at += 3)
+        rewritten.replace(at, 3, "NEW");
+    const std::string newer = files + "/newer.txt";
+    writefile(newer, rewritten);
+    for (const bool hadold : {true, false}) {
+        unlink(at("velgarin.bat").c_str());
+        if (hadold)
+            writefile(at("velgarin.bat"), "OLD\r\n");
+        writefile(at("velgarin.txt"), manyrecords(records));
+        // Written long ago: the rewrite's time differs from it on any file system's clock.
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, at("velgarin.txt").c_str(), past, 0), 0);
+        const Result r =
+            run({"del", "ALLPATHS\\*.BAK"},
+                {Stdout::file, -1, Root::variable, {"VELGARIN_FAULT_REWRITE=" + newer}});
+        EXPECT_EQ(r.status, 1) << hadold;
+        EXPECT_EQ(r.err, "Error: Source \\velgarin.txt changed while it was read!\nThe batch "
+                         "file is left as it was; run velgarin again.\n")
+            << hadold;
+        EXPECT_EQ(exists(at("velgarin.bat")), hadold);
+        EXPECT_TRUE(batch() == (hadold ? "OLD\r\n" : ""))
+            << hadold << ": the batch file holds " << batch().size() << " bytes";
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << hadold;
+        EXPECT_EQ(readfile(at("velgarin.txt")), rewritten) << "the fault rewrote the listing";
+    }
+}
+
 TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
 {
     writefile(at("velgarin.txt"), "Directory C:\\DOS");
@@ -449,6 +551,64 @@ TEST_F(Program, ASecondRunRefusesWhileOneWrites)
     EXPECT_EQ(held.status, 1);
     EXPECT_EQ(held.err, busy());
     EXPECT_EQ(batch(), expectedlines(records));
+}
+
+// The names in the drive root, in byte order.
+std::vector<std::string> entries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where the file system keeps no lock (NFS), a second run overlaps the first: each writes a file
+// of its own, removes or renames only that one, and the batch file is at every moment the old one
+// or one run's whole batch file; the run that ends last, complete, gives the batch file.
+TEST_F(Program, RunsWithoutALockEachWriteAFileOfTheirOwn)
+{
+    const int records = 50000;
+    writefile(at("velgarin.txt"), manyrecords(records));
+    const std::string nolock = "Warning: Cannot lock " + root +
+                               ": its file system keeps no lock; a second run at the same time is "
+                               "not kept out!\n";
+    const std::vector<std::string> faults = {"VELGARIN_FAULT_FLOCK=EBADF"};
+    std::string second;
+    for (int i = 0; i < records; ++i)
+        second += "RD " + manypath(i) + " \r\n";
+    const struct {
+        const char *name;
+        long long limit; // the second run's file-size limit, -1 for none
+        int status;      // the second run's
+    } cases[] = {
+        {"the second run ends first, complete", -1, 2},
+        {"the second run fails on a write", 4096, 1},
+    };
+    for (const auto &c : cases) {
+        writefile(at("velgarin.bat"), "OLD\r\n");
+        // The first run stops midway at its console, a pipe read only when it is to end.
+        Child first = start({"del", "ALLPATHS\\*.BAK"}, {Stdout::pipe, -1, Root::variable, faults});
+        waitformidway(first);
+        const Result other =
+            run({"rd", "ALLPATHS"}, {Stdout::pipe, c.limit, Root::variable, faults});
+        EXPECT_EQ(other.status, c.status) << c.name << "\n" << other.err;
+        EXPECT_TRUE(batch() == (c.status == 2 ? second : "OLD\r\n"))
+            << c.name << ": after the second run the batch file holds " << batch().size()
+            << " bytes";
+        // Both runs' error streams are the one file: the second run's messages are there.
+        EXPECT_EQ(other.err.substr(0, nolock.size()), nolock) << c.name;
+        const Result r = finish(first);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(batch() == expectedlines(records))
+            << c.name << ": the batch file holds " << batch().size() << " bytes";
+        EXPECT_EQ(entries(root), (std::vector<std::string>{"velgarin.bat", "velgarin.txt"}))
+            << c.name;
+    }
 }
 
 // A user with no rights to the batch file: the owner of the tests' other files.

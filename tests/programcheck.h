@@ -146,6 +146,12 @@ inline std::vector<Golden> goldencases()
     const std::string fileshint =
         norecords + "It lists paths without Directory lines, as a list of files does:\n" +
         makelisting;
+    // What a run refused for its words shows of the usage.
+    const std::string usagelines =
+        "Usage: velgarin WORD...\n"
+        "For every record \"Directory PATH\" of the listing velgarin.txt in the drive root\n"
+        "folder, writes a line of the WORDs to velgarin.bat there and echoes it: each\n"
+        "WORD upper-cased, its first ALLPATHS replaced by PATH, each \\\\ made one \\.\n";
     const std::string quotehint = "quote the template, as in\nvelgarin del 'ALLPATHS\\*.BAK'.\n";
     const std::string noplaceholder =
         "Warning: No ALLPATHS in the command: every line is the same!\n"
@@ -188,10 +194,10 @@ inline std::vector<Golden> goldencases()
         {"no arguments",
          "Directory C:\\\r\nDirectory C:\\DOS\r\n",
          {},
-         "\r\n\r\n",
-         "\n\n",
-         "Warning: No words: every line is empty; see velgarin --help!\n",
-         2},
+         "",
+         "",
+         "Error: No words: give the command that every line runs!\n" + usagelines,
+         1},
         {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
          delout, "", 2},
         {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
@@ -381,13 +387,7 @@ inline std::vector<Golden> goldencases()
         cases.push_back(
             {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS", args,
              "", "",
-             "Error: velgarin has no options; " + args[0] +
-                 " is each line's command!\n"
-                 "Usage: velgarin WORD...\n"
-                 "For every record \"Directory PATH\" of the listing velgarin.txt in the "
-                 "drive root\nfolder, writes a line of the WORDs to velgarin.bat there "
-                 "and echoes it: each\nWORD upper-cased, its first ALLPATHS replaced by "
-                 "PATH, each \\\\ made one \\.\n",
+             "Error: " + args[0] + " is not a command, and velgarin has no options!\n" + usagelines,
              1});
     // Paths a command may and may not be given, each the one record of its listing: a path that
     // is kept (why it is left out is empty) gives its line, one that is left out its message.

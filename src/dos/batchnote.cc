@@ -1,9 +1,14 @@
-// VELGARIN.COM's word after a run in the drive's root. The shells look in the current folder
-// before the PATH, and there a VELGARIN.BAT comes before a VELGARIN.COM on the PATH: typed as
-// VELGARIN, the name now runs the batch file, and only VELGARIN.COM the program.
+// VELGARIN.COM's word after a run in the drive's root that wrote the batch file. The shells look
+// in the current folder before the PATH, and in one folder take a .COM, then an .EXE, before a
+// .BAT: typed as VELGARIN, the name runs the root's own VELGARIN.COM or VELGARIN.EXE where there
+// is one, and otherwise now the batch file, and no longer a VELGARIN.COM on the PATH.
+#include <cstring>
+
 #include "console.h"
 #include "doscalls.h"
 #include "foldersearch.h"
+#include "makebatch.h"
+#include "message.h"
 #include "stringrules.h"
 
 namespace {
@@ -12,9 +17,8 @@ namespace {
 // strings, then the path. DOS 2 puts nothing there.
 constexpr unsigned firstdoswithpath = 3;
 
-// Whether the program was started from a folder other than the root of the current drive: its
-// path, after the environment, is on another drive or has a backslash past the root's.
-bool startedelsewhere(char drive)
+// The program's own path, as DOS gave it after the environment; false where it gave none.
+bool ownpath(char (&path)[maxhostpath])
 {
     const unsigned segment = pspword(environmentat);
     if (dosversion() < firstdoswithpath || segment == 0)
@@ -27,29 +31,50 @@ bool startedelsewhere(char drive)
     }
     // Past the empty string that ends them: the count, then the path.
     const unsigned count = farbyte(segment, at + 1) | farbyte(segment, at + 2) << 8;
-    const unsigned path = at + 3;
-    if (count == 0 || farbyte(segment, path) == 0)
+    if (count == 0)
         return false;
-    if (upcase(static_cast<char>(farbyte(segment, path))) != drive ||
-        farbyte(segment, path + 1) != ':')
+    std::size_t length = 0;
+    for (; length + 1 < maxhostpath && farbyte(segment, at + 3 + length) != 0; ++length)
+        path[length] = static_cast<char>(farbyte(segment, at + 3 + length));
+    path[length] = '\0';
+    return length > 0;
+}
+
+// Whether `path` names a folder other than the root of the current drive `drive`: another drive,
+// or a backslash past the root's.
+bool elsewhere(const char *path, char drive)
+{
+    if (upcase(path[0]) != drive || path[1] != ':')
         return true;
-    unsigned last = 0;
-    for (unsigned i = path; i < path + maxhostpath && farbyte(segment, i) != 0; ++i)
-        if (farbyte(segment, i) == '\\')
-            last = i;
-    return last > path + 2;
+    for (const char *c = path + 3; *c; ++c)
+        if (*c == '\\')
+            return true;
+    return false;
+}
+
+// Whether the root holds a file of that name that a shell would run: any entry but a folder.
+bool inroot(const char *path)
+{
+    const Answer found = dosattributes(path);
+    return !found.refused && !(found.value & folder);
 }
 
 } // namespace
 
 extern "C" void dosafterrun()
 {
-    char folder[64];
-    const bool current = doscurrentfolder(folder);
-    const Answer batch = dosattributes("\\VELGARIN.BAT");
-    if (!current || folder[0] != '\0' || batch.refused || !startedelsewhere(hostdriveletter()))
+    char current[64], path[maxhostpath];
+    if (!newbatchfile() || !doscurrentfolder(current) || current[0] != '\0' || !ownpath(path) ||
+        !elsewhere(path, hostdriveletter()))
         return;
-    static const char note[] =
-        "Note: Here VELGARIN now runs \\VELGARIN.BAT; VELGARIN.COM runs the program.\n";
-    errorwrite(note, sizeof note - 1);
+    // The program is named by its own path: VELGARIN.COM alone runs it only from the PATH.
+    Message note;
+    if (inroot("\\VELGARIN.COM"))
+        note << "Note: Here VELGARIN runs \\VELGARIN.COM; VELGARIN.BAT runs the batch file.\n";
+    else if (inroot("\\VELGARIN.EXE"))
+        note << "Note: Here VELGARIN runs \\VELGARIN.EXE; VELGARIN.BAT runs the batch file.\n";
+    else
+        note << "Note: Here VELGARIN now runs \\VELGARIN.BAT; " << Escaped{path}
+             << " runs the program.\n";
+    errorwrite(note.data(), note.size());
 }

@@ -76,6 +76,19 @@ static inline Answer dosseekend(unsigned handle)
     return answer(r, r.dx << 16 | r.ax);
 }
 
+// Moves the handle back to the start of the file.
+static inline bool dosseekstart(unsigned handle)
+{
+    return !call({seekfile, fromstart}, handle).carry;
+}
+
+// The date and time of the file's last write, as DOS keeps them: the date in the high 16 bits.
+static inline Answer dosfiletime(unsigned handle)
+{
+    const Registers r = call({filetime, gettime}, handle);
+    return answer(r, r.dx << 16 | r.cx);
+}
+
 static inline Answer dosattributes(const char *path)
 {
     const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));

@@ -34,6 +34,23 @@ bool closehandle(int &handle)
     return ok;
 }
 
+// What DOS tells of an open file that a write changes: its size, found by a seek to its end, and
+// the date and time of its last write. False where DOS refused; the file is then at its end.
+static bool stampof(unsigned handle, unsigned long long (&stamp)[3])
+{
+    const Answer size = dosseekend(handle);
+    const Answer time = dosfiletime(handle);
+    stamp[0] = size.value;
+    stamp[1] = time.value;
+    return !size.refused && !time.refused;
+}
+
+bool SourceFile::unchanged()
+{
+    unsigned long long now[3] = {};
+    return stampof(static_cast<unsigned>(handle), now) && now[0] == stamp[0] && now[1] == stamp[1];
+}
+
 bool SourceFile::open(const char *dospath)
 {
     if (!findhostpath(dospath, name)) {
@@ -56,6 +73,12 @@ bool SourceFile::open(const char *dospath)
         return false;
     }
     handle = static_cast<int>(opened.value);
+    if (!stampof(static_cast<unsigned>(handle), stamp) ||
+        !dosseekstart(static_cast<unsigned>(handle))) {
+        why = "its size and time cannot be read";
+        closehandle(handle);
+        return false;
+    }
     return true;
 }
 

@@ -13,7 +13,7 @@ const char hostusage[] =
     "ALLPATHS replaced by PATH, pairs of backslashes made one.\n"
     "VELGARIN has no options: the first WORD is the command that every line runs.\n"
     "Both files are in the root of the current drive. Then run VELGARIN.BAT there.\n"
-    "ERRORLEVEL: 2 the batch file is complete; 1 or 0 it is not (see the messages);\n"
+    "ERRORLEVEL: 2 the batch file is complete; 1 it is not (see the messages);\n"
     "254 a file cannot be opened. Test IF ERRORLEVEL 254 before IF ERRORLEVEL 2.\n"
     "Shells look in the current folder first: in the root VELGARIN runs the batch\n"
     "file, VELGARIN.COM the program (DOS 3 and later, FreeCOM, DOSBox). DOS 2's\n"

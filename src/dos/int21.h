@@ -30,11 +30,14 @@ DOSNAME(exitprogram, 0x4C) // AL: the exit status, which ERRORLEVEL tests
 DOSNAME(findfirst, 0x4E)   // CX attributes also found, DS:DX pattern
 DOSNAME(findnext, 0x4F)    // the search findfirst began, in the transfer area
 DOSNAME(renamefile, 0x56)  // DS:DX path, ES:DI new path
+DOSNAME(filetime, 0x57)    // AL get or set, BX handle; CX: the time of the last write, DX its date
 
 // What AL selects.
 DOSNAME(readaccess, 0)    // openfile: for reading
 DOSNAME(writeaccess, 1)   // openfile: for writing
+DOSNAME(fromstart, 0)     // seekfile: from the start of the file
 DOSNAME(fromend, 2)       // seekfile: from the end of the file
+DOSNAME(gettime, 0)       // filetime
 DOSNAME(getattributes, 0) // fileattributes
 DOSNAME(setattributes, 1) // fileattributes
 

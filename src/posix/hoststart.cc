@@ -31,7 +31,7 @@ const char hostusage[] =
     "velgarin has no options: the first WORD is the command that every line runs.\n"
     "The drive root folder is the one VELGARIN_ROOT names, or the working directory.\n"
     "Then run the batch file in DOS from the drive's root: \\VELGARIN.BAT\n"
-    "Exit status: 2 the batch file is complete; 1 or 0 it is not (the error stream\n"
+    "Exit status: 2 the batch file is complete; 1 it is not (the error stream\n"
     "says why); 254 a file cannot be opened. Test for 2: velgarin ...; [ $? -eq 2 ]\n"
     "Quote the template, or the shell takes its backslashes and expands * and ?:\n"
     "  velgarin del 'ALLPATHS\\*.BAK'\n"
