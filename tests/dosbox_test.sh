@@ -165,6 +165,48 @@ EOF
   present com/WORK/C.BAK
 fi
 
+# Folders named as DOS devices: COPY into C:\T\EMMXXXX0 would copy into DOSBox's EMS device ("1
+# File(s) copied") and MOVE would lose the file. velgarin and velgarin.com leave such records out
+# (status 1) and write the others: the host by the names DOSBox and the common drivers load, DOS
+# also by those on its device chain. DEV.COM stays resident with a character device QQDEV$$1
+# linked in after NUL (int 21h function 52h, the NUL header at 22h; a header with the next
+# pointer, the attribute 8000h and the name), which only the chain tells velgarin.com of:
+#   mov ah, 52h; int 21h; mov ax, es:[bx+22h]; mov [124h], ax; mov ax, es:[bx+24h]; mov [126h], ax
+#   mov word es:[bx+22h], 124h; mov es:[bx+24h], cs; mov dx, 20h; mov ax, 3100h; int 21h
+#   dw 0, 0, 8000h, 0, 0; db 'QQDEV$$1'
+mkdir -p "$work/devices/T/GOOD"
+echo F >"$work/devices/F.TXT"
+printf 'Directory C:\\T\\GOOD\r\nDirectory C:\\T\\EMMXXXX0\r\nDirectory C:\\T\\MSCD001\r\nDirectory C:\\T\\QQDEV$$1\r\n' \
+  >"$work/devices/velgarin.txt"
+status=0
+VELGARIN_ROOT=$work/devices "$velgarin" copy 'C:\F.TXT' ALLPATHS >/dev/null 2>"$work/devices.err" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "velgarin exited with $status for folders named as devices"
+grep -q 'EMMXXXX0: the name of a DOS device' "$work/devices.err" ||
+  fail "velgarin did not name the device: $(cat "$work/devices.err")"
+[ "$(tr -d '\r' <"$work/devices/velgarin.bat")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD \nCOPY C:\\F.TXT C:\\T\\QQDEV$$1 ')" ] ||
+  fail "velgarin wrote for folders named as devices: $(cat "$work/devices/velgarin.bat")"
+if [ -n "$velgarincom" ]; then
+  rm "$work/devices/velgarin.bat"
+  mv "$work/devices/velgarin.txt" "$work/devices/VELGARIN.TXT"
+  cp "$velgarincom" "$work/devices/VELGARIN.COM"
+  printf '\xb4\x52\xcd\x21\x26\x8b\x47\x22\xa3\x24\x01\x26\x8b\x47\x24\xa3\x26\x01\x26\xc7\x47\x22\x24\x01\x26\x8c\x4f\x24\xba\x20\x00\xb8\x00\x31\xcd\x21\x00\x00\x00\x00\x00\x80\x00\x00\x00\x00QQDEV$$1' \
+    >"$work/devices/DEV.COM"
+  dosbox386 "$work/home-devices" "$work/devices" 'VELGARIN.COM COPY C:\F.TXT ALLPATHS > ONE.OUT' \
+    'IF ERRORLEVEL 1 ECHO S > ONE1.ST' 'IF ERRORLEVEL 2 ECHO S > ONE2.ST' 'COPY VELGARIN.BAT ONE.BAT' \
+    DEV 'VELGARIN.COM COPY C:\F.TXT ALLPATHS > TWO.OUT' 'IF ERRORLEVEL 1 ECHO S > TWO1.ST' \
+    'IF ERRORLEVEL 2 ECHO S > TWO2.ST'
+  for run in ONE TWO; do
+    if [ ! -s "$work/devices/${run}1.ST" ] || [ -s "$work/devices/${run}2.ST" ]; then
+      fail "velgarin.com did not end with ERRORLEVEL 1 for folders named as devices ($run)"
+    fi
+  done
+  [ "$(tr -d '\r' <"$work/devices/ONE.BAT")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD \nCOPY C:\\F.TXT C:\\T\\QQDEV$$1 ')" ] ||
+    fail "velgarin.com wrote for folders named as devices: $(cat "$work/devices/ONE.BAT")"
+  [ "$(tr -d '\r' <"$work/devices/VELGARIN.BAT")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD ')" ] ||
+    fail "velgarin.com wrote with QQDEV\$\$1 loaded: $(cat "$work/devices/VELGARIN.BAT")"
+fi
+
 # A listing as a disk check that writes each message with its terminating zero byte leaves it:
 # zero bytes frame every line, the volume label is listed as a file, the folders come in disk
 # order with each folder's files after its subfolders. Every listed folder is cleaned, by the

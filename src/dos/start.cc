@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "console.h"
 #include "dos.h"
+#include "dosname.h"
 #include "hostconfig.h"
 #include "message.h"
 
@@ -117,6 +118,10 @@ int dosinit()
         *p = 0;
     for (void (**init)() = __init_array_start; init != __init_array_end; ++init)
         (*init)();
+    if (!alldevicesknown())
+        return refuse(Message() << "Error: DOS has more than " << maxhostdevices
+                                << " devices loaded: " << dosname
+                                << " cannot tell a folder's name from theirs!\n");
     const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
     const std::size_t length = __psp[tailat] < maxtail ? __psp[tailat] : maxtail;
     int count;
