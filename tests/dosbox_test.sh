@@ -275,6 +275,46 @@ EOF
   absent name/GAMES/A.BAK
 fi
 
+# A command cut before it arrives: a child shell (COMMAND /C) or LOADFIX given a line longer than
+# DOSBox's 126 characters hands velgarin.com the rest of its own cut tail, and velgarin.com wrote
+# DEL C:\GAMES\* from a cut DEL ALLPATHS\*.BAK, or cut lines from respaced or quoted words. DOSBox's
+# LOADFIX also doubles the last word of any command it starts. Each line, in a batch file run with
+# CALL over an old \VELGARIN.BAT, leaves that one as it was; a child shell with a short command and
+# a batch line write the batch file.
+if [ -n "$velgarincom" ]; then
+  mkdir -p "$work/cut/GAMES"
+  cp "$velgarincom" "$work/cut/VELGARIN.COM"
+  printf 'Directory C:\\GAMES\r\n' >"$work/cut/VELGARIN.TXT"
+  printf 'OLD\r\n' >"$work/cut/OLD.BAT"
+  words=$(printf 'W%03d ' $(seq 1 29))
+  words=${words% }
+  spaces=$(printf '%96s' '')
+  cutlines=("COMMAND /C VELGARIN.COM ECHO $words ALLPATHS"
+    "COMMAND /C VELGARIN.COM  ECHO  ${words// /  }  ALLPATHS"
+    "COMMAND /C VELGARIN.COM ECHO \"$words\" ALLPATHS"
+    "COMMAND /C VELGARIN.COM DEL${spaces}ALLPATHS\\*.BAK"
+    "COMMAND /C C:\\VELGARIN.COM DEL${spaces:3}ALLPATHS\\*.BAK"
+    "LOADFIX C:\\VELGARIN.COM ECHO ${words:0:74} XXXXXXXXXXXXXX DEL ALLPATHS\\*.BAK"
+    'LOADFIX C:\VELGARIN.COM ECHO ONE ALLPATHS')
+  wholelines=('COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK' 'VELGARIN.COM ECHO "TWO  THREE" ALLPATHS')
+  written=('DEL C:\GAMES\*.BAK ' 'ECHO TWO  THREE C:\GAMES ')
+  commands=()
+  lines=("${cutlines[@]}" "${wholelines[@]}")
+  for i in "${!lines[@]}"; do
+    printf '%s\r\n' "${lines[i]}" >"$work/cut/ROW$i.BAT"
+    commands+=('COPY OLD.BAT VELGARIN.BAT > NUL' "CALL ROW$i.BAT > ROW$i.OUT" "COPY VELGARIN.BAT AFTER$i.BAT > NUL")
+  done
+  dosbox386 "$work/home-cut" "$work/cut" "${commands[@]}"
+  for i in "${!cutlines[@]}"; do
+    [ "$(cat "$work/cut/AFTER$i.BAT")" = "$(printf 'OLD\r')" ] ||
+      fail "${cutlines[i]} (${#cutlines[i]} characters) wrote: $(cat "$work/cut/AFTER$i.BAT")"
+  done
+  for i in "${!wholelines[@]}"; do
+    after=$work/cut/AFTER$((i + ${#cutlines[@]})).BAT
+    [ "$(tr -d '\r' <"$after")" = "${written[i]}" ] || fail "${wholelines[i]} wrote: $(cat "$after")"
+  done
+fi
+
 # DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive
 # of names DOS shows as they are.
 if [ -n "$velglistcom" ]; then
