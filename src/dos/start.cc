@@ -69,11 +69,10 @@ int refuse(const Message &message)
     return -1;
 }
 
-// A command that may be cut at keptline characters, `where`.
-int refusecut(const char *where)
+template <std::size_t size> int refuse(const char (&text)[size])
 {
-    return refuse(Message() << "Error: The command may be cut at " << keptline << " characters "
-                            << where << ": shorten it!\n");
+    errorwrite(text, size - 1);
+    return -1;
 }
 
 // The text of the tail's words.
@@ -94,7 +93,8 @@ int cmdlinewords(const char *tail, std::size_t length)
                                                              linewords, dosname, tail, length)
                                                 : -1;
     if (found < 0)
-        return refusecut("with the program's name");
+        return refuse(Message() << "Error: The command may be cut at " << keptline
+                                << " characters: shorten it!\n");
     return found;
 }
 
@@ -164,22 +164,17 @@ int dosinit()
         *p = 0;
     for (void (**init)() = __init_array_start; init != __init_array_end; ++init)
         (*init)();
+    static_assert(maxhostdevices == 64, "the message names the most devices");
     if (!alldevicesknown())
-        return refuse(Message() << "Error: DOS has more than " << maxhostdevices
-                                << " devices loaded: " << dosname
-                                << " cannot tell a folder's name from theirs!\n");
+        return refuse("Error: DOS has more than 64 devices: folders cannot be checked!\n");
     const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
     const std::size_t length = __psp[tailat] < maxtail ? __psp[tailat] : maxtail;
     // The whole line a shell whose own line was cut gives would be cut too.
     const Parent parent = parentcommand(tail, length);
     if (parent == Parent::cut)
-        return refusecut("in the line that started the program");
-    if (parent == Parent::otherwise) {
-        static const char otherwise[] =
-            "Error: The program that started this one changed the command: start it otherwise!\n";
-        errorwrite(otherwise, sizeof otherwise - 1);
-        return -1;
-    }
+        return refuse("Error: The starting shell's line may be cut: shorten it!\n");
+    if (parent == Parent::otherwise)
+        return refuse("Error: The command was changed on its way: start it otherwise!\n");
     int count;
     if (!maybecut(length, pathlength(pspword(environmentat)), std::strlen(dosname) + 4))
         count = 1 + splitwords(tail, length, tailtext, dosargv + 1, maxwords);
