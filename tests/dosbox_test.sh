@@ -296,8 +296,27 @@ if [ -n "$velgarincom" ]; then
     "COMMAND /C C:\\VELGARIN.COM DEL${spaces:3}ALLPATHS\\*.BAK"
     "LOADFIX C:\\VELGARIN.COM ECHO ${words:0:74} XXXXXXXXXXXXXX DEL ALLPATHS\\*.BAK"
     'LOADFIX C:\VELGARIN.COM ECHO ONE ALLPATHS')
-  wholelines=('COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK' 'VELGARIN.COM ECHO "TWO  THREE" ALLPATHS')
-  written=('DEL C:\GAMES\*.BAK ' 'ECHO TWO  THREE C:\GAMES ')
+  # STARTER.COM runs C:\VELGARIN.COM with the tail in its own prefix, as FreeCOM hands on the tail
+  # it builds there: the program finds its own tail in its starter's, and the starter's line held
+  # its name (C:\STARTER.COM, 14 characters), a switch, the program's name (15) and that tail,
+  # so 92 characters are taken and 93 refused:
+  #   mov bx, 100h; mov ah, 4Ah; int 21h; mov sp, 0FFEh; mov [13Dh], cs; mov [141h], cs
+  #   mov [145h], cs; mov dx, 129h; mov bx, 139h; mov ax, 4B00h; int 21h; mov ah, 4Dh; int 21h
+  #   mov ah, 4Ch; int 21h; db 'C:\VELGARIN.COM', 0; dw 0, 80h, 0, 5Ch, 0, 6Ch, 0
+  printf '\xbb\x00\x01\xb4\x4a\xcd\x21\xbc\xfe\x0f\x8c\x0e\x3d\x01\x8c\x0e\x41\x01\x8c\x0e\x45\x01\xba\x29\x01\xbb\x39\x01\xb8\x00\x4b\xcd\x21\xb4\x4d\xcd\x21\xb4\x4c\xcd\x21C:\\VELGARIN.COM\x00\x00\x00\x80\x00\x00\x00\x5c\x00\x00\x00\x6c\x00\x00\x00' \
+    >"$work/cut/STARTER.COM"
+  filled() { # ECHO W001 ... and X's, a tail of $1 characters
+    local tail=" ECHO" i=1
+    while [ $((${#tail} + 5)) -lt "$1" ]; do
+      tail+=$(printf ' W%03d' $i)
+      i=$((i + 1))
+    done
+    echo "$tail $(printf '%*s' $(($1 - ${#tail} - 1)) '' | tr ' ' X)"
+  }
+  cutlines+=("STARTER$(filled 93)" "STARTER$(filled 110)")
+  wholelines=('COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK' 'VELGARIN.COM ECHO "TWO  THREE" ALLPATHS'
+    "STARTER$(filled 92)")
+  written=('DEL C:\GAMES\*.BAK ' 'ECHO TWO  THREE C:\GAMES ' "$(filled 92 | cut -c2-) ")
   commands=()
   lines=("${cutlines[@]}" "${wholelines[@]}")
   for i in "${!lines[@]}"; do

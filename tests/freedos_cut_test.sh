@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A command cut before it arrives, in FreeDOS (its kernel and FreeCOM, booted in qemu with the
 # shared dosrun.sh): a child shell started as COMMAND /C VELGARIN.COM ... hands VELGARIN.COM the
-# rest of its own tail, whole or cut. Where that tail, with the child shell's path and a space,
-# reaches 127 characters, the command is refused and the old \VELGARIN.BAT stays; one character
-# less writes the batch file. FreeCOM itself refuses batch lines of 125 characters or more.
+# rest of its own tail, whole or cut. Where the tail, with the program's path and a space, reaches
+# 127 characters, the command is refused and the old \VELGARIN.BAT stays; one character less
+# writes the batch file. FreeCOM itself refuses batch lines of 125 characters or more.
 # Usage: freedos_cut_test.sh SOURCE VELGARIN.COM. Exits 77 (skipped) without qemu, mtools,
 # sfdisk, mkfs.fat, the shared FreeDOS floppy or the DOS program.
 set -euo pipefail
@@ -34,10 +34,12 @@ printf 'Directory C:\\GAMES\r\n' >"$work/VELGARIN.TXT"
 printf 'OLD\r\n' >"$work/OLD.BAT"
 mcopy -i "$image$part" "$work/VELGARIN.TXT" "$work/OLD.BAT" ::/
 
-# The child shell's tail is " /C VELGARIN.COM" and the command: of 100 characters it is written,
-# of 116 it reaches 127 characters with the child shell's path and a space (refused here from
-# 114 on). Each line is run from a batch file with CALL; a short one and a quoted one are written as
-# typed.
+# FreeCOM hands the program its tail from its own prefix, where the child shell's tail was: the
+# program's own tail decides. With C:\VELGARIN\BIN\VELGARIN.COM, 28 characters, and a space, a
+# tail of 97 characters leaves 126, one of 98 reaches 127: the child shell's tail, " /C
+# VELGARIN.COM" and the command, of 113 characters writes the batch file, of 114 and 117 it is
+# refused. Each line is run from a batch file with CALL; a short one and a quoted one are written
+# as typed.
 command() { # the words ECHO W001 ... and X's that make the child shell's tail $1 characters
   local tail=" /C VELGARIN.COM ECHO" i=1
   while [ $((${#tail} + 5)) -lt "$1" ]; do
@@ -47,7 +49,7 @@ command() { # the words ECHO W001 ... and X's that make the child shell's tail $
   tail+=" $(printf '%*s' $(($1 - ${#tail} - 1)) '' | tr ' ' X)"
   echo "COMMAND${tail}"
 }
-lines=("$(command 100)" "$(command 116)" "$(command 117)" 'COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK'
+lines=("$(command 113)" "$(command 114)" "$(command 117)" 'COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK'
   'COMMAND /C VELGARIN.COM  ECHO  "ONE  TWO"  ALLPATHS')
 commands=('PATH C:\VELGARIN\BIN;A:\')
 for i in "${!lines[@]}"; do
@@ -60,7 +62,7 @@ bash "$shared/freedos/dosrun.sh" "$image" "$(printf '%s\n' "${commands[@]}")" 60
   status=$?
 [ "$status" -eq 0 ] || fail "FreeDOS did not finish the commands (status $status)"
 after() { mtype -i "$image$part" "::/AFTER$1.BAT" 2>/dev/null | tr -d '\r'; }
-words=$(command 100)
+words=$(command 113)
 words=${words#COMMAND /C VELGARIN.COM }
 [ "$(after 0)" = "$words " ] || fail "${lines[0]} (${#lines[0]} characters) wrote: $(after 0)"
 for i in 1 2; do

@@ -108,7 +108,7 @@ unsigned farword(unsigned segment, unsigned offset)
 constexpr unsigned firstdoswithpath = 3;
 
 // The length of the path DOS gave the program whose environment is at `segment`: its full path
-// as the shell had it run; 0 where DOS gave none.
+// as the shell had it run; 0 where DOS gave none, or none that can be one.
 std::size_t pathlength(unsigned segment)
 {
     if (segment == 0 || dosversion() < firstdoswithpath)
@@ -125,29 +125,44 @@ std::size_t pathlength(unsigned segment)
     std::size_t length = 0;
     for (unsigned i = at + 3; i < environmentsize && farbyte(segment, i) != 0; ++i)
         ++length;
-    return length;
+    // Longer than any DOS runs a program by: not a path (DOS's first shell, which no EXEC
+    // started, may have none there).
+    return length <= longestrunpath ? length : 0;
 }
 
 // The command the program that started this one was given, where that is no longer the one typed
 // or not the one it handed on: where its own tail may have been cut (a child shell, COMMAND /C
 // VELGARIN ..., LOADFIX or another program that starts one with the words of its own tail hands on
 // what it was given, cut or not, respaced, its quotes taken away, so that its text tells nothing),
-// or where it names the program but hands on other words. DOS's first shell, its own parent, was
-// started with CONFIG.SYS's line, by no shell.
+// or where it names the program but hands on other words. A shell that is its own parent was
+// started by no shell (DOS's first one, by CONFIG.SYS's line) or says no more (FreeCOM's child
+// shells): there the program's own tail decides.
 enum class Parent { sound, cut, otherwise };
 
-Parent parentcommand(const char *tail, std::size_t length)
+// The program's own full path has `ownpath` characters (0 where DOS gave none) and its name
+// with .COM `ownname`.
+Parent parentcommand(const char *tail, std::size_t length, std::size_t ownpath, std::size_t ownname)
 {
     const unsigned parent = pspword(parentat);
     if (parent == 0 || farword(parent, parentat) == parent)
         return Parent::sound;
     const std::size_t parentlength =
         farbyte(parent, tailat) < maxtail ? farbyte(parent, tailat) : maxtail;
-    if (maybecut(parentlength, pathlength(farword(parent, environmentat)), 0))
+    const std::size_t parentpath = pathlength(farword(parent, environmentat));
+    if (maybecut(parentlength, parentpath, 0))
         return Parent::cut;
     char parenttail[maxtail];
-    for (std::size_t i = 0; i < parentlength; ++i)
+    bool same = parentlength == length;
+    for (std::size_t i = 0; i < parentlength; ++i) {
         parenttail[i] = static_cast<char>(farbyte(parent, tailat + 1 + i));
+        same = same && parenttail[i] == tail[i];
+    }
+    // A starter that builds the tail it hands on where its own was leaves there the program's
+    // tail: its own line held at least its name, a switch (/C), the program's name and that tail.
+    constexpr std::size_t switchandspaces = 4;
+    if (same && maybecut(length + (parentpath ? parentpath : longestrunpath) + switchandspaces,
+                         ownpath, ownname))
+        return Parent::cut;
     return handedotherwise(parenttail, parentlength, tail, length, dosname) ? Parent::otherwise
                                                                             : Parent::sound;
 }
@@ -169,14 +184,15 @@ int dosinit()
         return refuse("Error: DOS has more than 64 devices: folders cannot be checked!\n");
     const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
     const std::size_t length = __psp[tailat] < maxtail ? __psp[tailat] : maxtail;
+    const std::size_t path = pathlength(pspword(environmentat)), name = std::strlen(dosname) + 4;
     // The whole line a shell whose own line was cut gives would be cut too.
-    const Parent parent = parentcommand(tail, length);
+    const Parent parent = parentcommand(tail, length, path, name);
     if (parent == Parent::cut)
         return refuse("Error: The starting shell's line may be cut: shorten it!\n");
     if (parent == Parent::otherwise)
         return refuse("Error: The command was changed on its way: start it otherwise!\n");
     int count;
-    if (!maybecut(length, pathlength(pspword(environmentat)), std::strlen(dosname) + 4))
+    if (!maybecut(length, path, name))
         count = 1 + splitwords(tail, length, tailtext, dosargv + 1, maxwords);
     else if ((count = cmdlinewords(tail, length)) < 0)
         return -1;
