@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dosname.h"
+#include "hostdevices.h"
 
 // What each byte is in a name, looked up: every record's path is checked a byte at a time.
 enum : unsigned char { forbidden, namecharacter, dot, space, beyondascii, backslash };
@@ -22,38 +23,89 @@ static constexpr std::array<unsigned char, 256> namebytes = [] {
     return table;
 }();
 
-static constexpr const char *devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+// The devices' names a folder's is checked against: DOS's own; those of DOSBox 0.74 (its EMS and
+// its CD-ROM extension, which it keeps out of the device chain) and those the common drivers of
+// DOS, FreeDOS and Windows 9x load: memory managers, SETVER, DOS 4's installable file systems,
+// the CD-ROM drivers by the names their manuals and the systems' own CONFIG.SYS give them, the
+// disk compressors, the caches and the mouse driver; and those the host names of the DOS it runs
+// in, the known ones left out.
+static constexpr DeviceName knowndevices[] = {
+    "CON",      "PRN",      "AUX",      "NUL",      "COM1",     "COM2",     "COM3",
+    "COM4",     "LPT1",     "LPT2",     "LPT3",     "CLOCK$",   "EMMXXXX0", "EMMQXXX0",
+    "XMSXXXX0", "SETVERXX", "IFS$HLP$", "CONFIG$",  "MSCD000",  "MSCD001",  "MSCD002",
+    "MSCD003",  "MSCD0000", "MSCD0001", "CDROM1",   "CDROM001", "FDCD0000", "FDCD0001",
+    "BANANA",   "DBLSSYS$", "DBLBUFF$", "SMARTAAR", "MS$MOUSE"};
+static std::array<DeviceName, maxhostdevices> hostnames;
+static std::size_t hostcount;
+// Most names are of other lengths or begin otherwise, which a look tells: a bit for each length
+// a device's name has, and for each byte 1 where a name begins with it and 2 where one goes on
+// with it, in either case.
+static unsigned devicelengths;
+static unsigned char deviceletters[256];
 
-// The letters a device's name begins with (1) and those it goes on with (2), in either case, in
-// one table: most names begin otherwise.
-static constexpr std::array<unsigned char, 256> deviceletters = [] {
-    std::array<unsigned char, 256> table{};
-    for (const char *device : devices)
-        for (std::size_t at : {0, 1}) {
-            const unsigned char letter = static_cast<unsigned char>(device[at]);
-            table[letter] |= static_cast<unsigned char>(1 << at);
-            table[letter - 'A' + 'a'] |= static_cast<unsigned char>(1 << at);
-        }
-    return table;
-}();
-
-// Whether the base name of `length` characters (the part before any dot) names one of DOS's
-// devices, which DOS finds in place of a file or directory of that name, whatever its extension.
-static bool devicename(const char *name, std::size_t length)
+// Takes the device's name `device` into the look.
+static void lookfor(const char *device)
 {
-    // A device's name has three characters at least.
-    if (!(deviceletters[static_cast<unsigned char>(name[0])] & 1) ||
-        !(deviceletters[static_cast<unsigned char>(name[1])] & 2))
-        return false;
-    for (const char *device : devices) {
+    const std::size_t size = std::strlen(device);
+    devicelengths |= 1u << size;
+    for (std::size_t at = 0; at < 2 && at < size; ++at) {
+        const char c = device[at];
+        const unsigned char bit = static_cast<unsigned char>(1 << at);
+        deviceletters[static_cast<unsigned char>(c)] |= bit;
+        if (c >= 'A' && c <= 'Z')
+            deviceletters[static_cast<unsigned char>(c - 'A' + 'a')] |= bit;
+    }
+}
+
+// Whether the `length` characters of `name` are, in either case, one of the `count` `devices`.
+static bool among(const DeviceName *devices, std::size_t count, const char *name,
+                  std::size_t length)
+{
+    for (std::size_t k = 0; k < count; ++k) {
         std::size_t i = 0;
-        while (i < length && device[i] && upcase(name[i]) == device[i])
+        while (i < length && upcase(name[i]) == devices[k][i])
             ++i;
-        if (i == length && !device[i])
+        if (i == length && !devices[k][length])
             return true;
     }
     return false;
+}
+
+// Whether the base name of `length` characters (the part before any dot, eight at most) names one
+// of the devices, which DOS finds in place of a file or directory of that name, whatever its
+// extension.
+static bool devicename(const char *name, std::size_t length)
+{
+    if (!(devicelengths >> length & 1) ||
+        !(deviceletters[static_cast<unsigned char>(name[0])] & 1) ||
+        (length > 1 && !(deviceletters[static_cast<unsigned char>(name[1])] & 2)))
+        return false;
+    return among(knowndevices, sizeof knowndevices / sizeof *knowndevices, name, length) ||
+           among(hostnames.data(), hostcount, name, length);
+}
+
+// Takes the host's devices beside the known ones; false where the host cannot tell them all.
+static bool loaddevicenames()
+{
+    for (const DeviceName &device : knowndevices)
+        lookfor(device);
+    const int count = hostdevices(hostnames.data());
+    for (int k = 0; k < count; ++k) {
+        const std::size_t size = std::strlen(hostnames[k]);
+        if (size == 0 || devicename(hostnames[k], size))
+            continue;
+        std::memcpy(hostnames[hostcount], hostnames[k], sizeof(DeviceName));
+        lookfor(hostnames[hostcount++]);
+    }
+    return count >= 0;
+}
+
+// Made once, before the program begins its work.
+static const bool devicesloaded = loaddevicenames();
+
+bool alldevicesknown()
+{
+    return devicesloaded;
 }
 
 static const char emptyname[] = "an empty name";
@@ -99,8 +151,7 @@ static const char *checkname(const char *name, const char *end, bool codepage, b
         return emptyname;
     if (base > 8 || extension > 3 || dots > 1 || (dots && !extension))
         return "not an 8.3 DOS name";
-    // The devices' names are of three, four and six characters.
-    if ((base == 3 || base == 4 || base == 6) && devicename(name, base))
+    if (devicename(name, base))
         return nameofdevice;
     return nullptr;
 }
@@ -123,8 +174,7 @@ const char *whynotdosfolders(const char *path, std::size_t length, const char *&
         while (c != end && namebytes[static_cast<unsigned char>(*c)] == namecharacter)
             ++c;
         const std::size_t base = static_cast<std::size_t>(c - name);
-        if ((c == end || *c == '\\') && base <= 8 &&
-            !((base == 3 || base == 4 || base == 6) && devicename(name, base))) {
+        if ((c == end || *c == '\\') && base <= 8 && !devicename(name, base)) {
             name = c == end ? end : c + 1;
             continue;
         }

@@ -15,13 +15,19 @@ constexpr std::size_t maxdosname = 12;
 // Why the `length` characters of `name` are not a name DOS shows as it is (one to eight
 // characters, optionally a dot and one to three more, each a letter, a digit, one of
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~ or, where the name is in DOS's `codepage`, a byte from 0x80 up;
-// and not a device's name such as CON or NUL), or nullptr when it is one. Letters may be of either
-// case. velglist holds the host's names to it, velgarin each folder of a record's path.
+// and not a device's name: DOS's own such as CON or NUL, or one the host names, hostdevices.h), or
+// nullptr when it is one. Letters may be of either case. velglist holds the host's names to it,
+// velgarin each folder of a record's path.
 const char *whynotdosname(const char *name, std::size_t length, bool codepage);
 inline const char *whynotdosname(const char *name, bool codepage)
 {
     return whynotdosname(name, std::strlen(name), codepage);
 }
+
+// Whether every device of the DOS the batch file runs in is known, so that no folder of a
+// device's name passes whynotdosname and whynotdosfolders: false where the host could not tell
+// them all, and nothing may then be done.
+bool alldevicesknown();
 
 // What whynotdosfolders says of an empty name between two backslashes.
 extern const char twobackslashes[];

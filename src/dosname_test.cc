@@ -1,3 +1,6 @@
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "dosname.h"
@@ -63,6 +66,49 @@ TEST(Whynotdosname, TellsTheNamesDosShowsAsTheyAre)
             else
                 EXPECT_EQ(why, nullptr) << c.name << ": " << why;
         }
+}
+
+// DOS finds the devices its drivers load in place of a folder of their name, as it finds its own:
+// on this host the batch file's DOS is not known, and the names that DOSBox and the common
+// drivers load are refused, as a folder's name and within a path, whatever the extension.
+TEST(Whynotdosname, TheDevicesDosboxAndCommonDriversLoad)
+{
+    const struct {
+        const char *name;
+        bool device;
+    } cases[] = {
+        {"EMMXXXX0", true}, {"emmxxxx0", true},  {"MSCD001", true},  {"MSCD001.X", true},
+        {"XMSXXXX0", true}, {"EMMQXXX0", true},  {"SETVERXX", true}, {"IFS$HLP$", true},
+        {"CONFIG$", true},  {"MSCD000", true},   {"FDCD0001", true}, {"Banana.Txt", true},
+        {"EMMXXXX", false}, {"EMMXXXX1", false}, {"MSCD01", false},  {"MSCD0010", false},
+        {"CONFIG", false},  {"XMS", false},      {"SETVER", false},  {"EMM", false},
+    };
+    for (const auto &c : cases) {
+        const char *why = whynotdosname(c.name, true);
+        if (c.device)
+            EXPECT_STREQ(why, "the name of a DOS device") << c.name;
+        else
+            EXPECT_EQ(why, nullptr) << c.name << ": " << why;
+    }
+    const struct {
+        const char *path, *folder; // folder is nullptr for a path DOS shows
+    } paths[] = {
+        {"T\\EMMXXXX0", "EMMXXXX0"},       {"T\\emmxxxx0\\X", "emmxxxx0"},
+        {"MSCD001.DIR\\A", "MSCD001.DIR"}, {"GAMES\\EMMXXXX", nullptr},
+        {"CONFIG\\SETVER", nullptr},
+    };
+    for (const auto &p : paths) {
+        const char *folder = nullptr;
+        std::size_t length = 0;
+        const char *why = whynotdosfolders(p.path, std::strlen(p.path), folder, length);
+        if (p.folder) {
+            EXPECT_STREQ(why, "the name of a DOS device") << p.path;
+            EXPECT_EQ(std::string(folder, length), p.folder) << p.path;
+        } else {
+            EXPECT_EQ(why, nullptr) << p.path << ": " << why;
+        }
+    }
+    EXPECT_TRUE(alldevicesknown());
 }
 
 TEST(Whynotdosname, BytesBeyondAsciiOnlyInDosCodePage)

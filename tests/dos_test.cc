@@ -663,11 +663,14 @@ std::string joined(const std::vector<std::string> &words)
     return line;
 }
 
-// DOS hands a program at most 126 characters of its command line: a longer one arrives cut, and a
-// cut template can do harm of its own (DEL ALLPATHS\*.BAK cut to DEL ALLPATHS\*). A tail that
-// fills the 126 characters may have been cut and is refused, touching no file, unless CMDLINE
-// holds the whole line and continues it. DOSBox cuts every line at 126 characters and sets no
-// CMDLINE: its first shell sets it here.
+// DOS hands a program at most 126 characters of its command line, and a shell may keep fewer:
+// MS-DOS 4's COMMAND.COM keeps 127 characters of the whole line, the program's name included. A
+// longer one arrives cut, and a cut template can do harm of its own (DEL ALLPATHS\*.BAK cut to
+// DEL ALLPATHS\*). A tail that, with the program's full path and a space, reaches 127 characters
+// may have been cut and is refused, touching no file, unless CMDLINE holds the whole line and
+// continues it; so is any command started by a program (here COMMAND /C) whose own tail may have
+// been cut so, CMDLINE or not. DOSBox gives the full paths C:\VELGARIN.COM and Z:\COMMAND.COM,
+// cuts every line at 126 characters and sets no CMDLINE: its first shell sets it here.
 TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
 {
     const std::string listing = "Directory C:\\\r\nDirectory C:\\DOS\r\n";
@@ -688,14 +691,18 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
                 w = "C:\\DOS";
         return joined(root) + "\r\n" + joined(dos) + "\r\n";
     };
-    const std::vector<std::string> fits = wordsfilling({"echo", "ALLPATHS"}, 125);
-    const std::vector<std::string> full = wordsfilling({"echo", "ALLPATHS"}, 126);
+    // C:\VELGARIN.COM, 15 characters, a space and 110 make 126.
+    const std::vector<std::string> fits = wordsfilling({"echo", "ALLPATHS"}, 110);
+    const std::vector<std::string> full = wordsfilling({"echo", "ALLPATHS"}, 111);
+    const std::vector<std::string> filled = wordsfilling({"echo", "ALLPATHS"}, 126);
     const std::vector<std::string> cut = wordsfilling({"echo"}, 180);
-    ASSERT_EQ(dosline(fits).size(), 125u);
-    ASSERT_EQ(dosline(full).size(), 126u);
-    // COMMAND /C C:\VELGARIN.COM: the child shell's tail holds 19 characters before the command.
-    const std::vector<std::string> childfits = wordsfilling({"echo", "ALLPATHS"}, 106);
-    const std::vector<std::string> childfull = wordsfilling({"echo", "ALLPATHS"}, 107);
+    ASSERT_EQ(dosline(fits).size(), 110u);
+    ASSERT_EQ(dosline(full).size(), 111u);
+    ASSERT_EQ(dosline(filled).size(), 126u);
+    // COMMAND /C C:\VELGARIN.COM: the child shell's tail holds 19 characters before the command,
+    // and Z:\COMMAND.COM 14 characters and a space.
+    const std::vector<std::string> childfits = wordsfilling({"echo", "ALLPATHS"}, 92);
+    const std::vector<std::string> childfull = wordsfilling({"echo", "ALLPATHS"}, 93);
     // Cut at 126 characters, its last words would be DEL ALLPATHS\*, which names every file.
     std::vector<std::string> dangerous = wordsfilling({"ECHO"}, 111);
     dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
@@ -715,12 +722,13 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
     };
     runandcheck({
-        {{"a tail of 125 characters", listing, fits},
+        {{"a tail of 110 characters", listing, fits},
          [&](const Outcome &o) {
              EXPECT_EQ(o.status, 2);
              EXPECT_EQ(o.bat, lines(fits));
          }},
-        {{"a tail of 126 characters", listing, full, oldbatch}, refused},
+        {{"a tail of 111 characters", listing, full, oldbatch}, refused},
+        {{"a tail of 126 characters", listing, filled, oldbatch}, refused},
         {{"a longer command", listing, cut, oldbatch}, refused},
         {{"a longer DEL", listing, dangerous, oldbatch}, refused},
         // The child shell's own tail is cut: the program gets fewer than 126 characters of it.
@@ -729,10 +737,10 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         {throughchildshell({"a longer DEL through COMMAND /C", listing, dangerous, oldbatch}),
          untouched},
         {throughchildshell(
-             {"a command that leaves COMMAND /C a tail of 125", listing, childfits, oldbatch}),
+             {"a command that leaves COMMAND /C a tail of 111", listing, childfits, oldbatch}),
          [&](const Outcome &o) { EXPECT_EQ(o.bat, lines(childfits)); }},
         {throughchildshell(
-             {"a command that fills the tail of COMMAND /C", listing, childfull, oldbatch}),
+             {"a command that leaves COMMAND /C a tail of 112", listing, childfull, oldbatch}),
          untouched},
     });
 
@@ -758,6 +766,9 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
                  EXPECT_EQ(o.status, 2);
                  EXPECT_EQ(o.bat, "CD C:\\ \r\nCD C:\\DOS \r\n");
              }},
+            // The child shell's own line was cut: a whole line does not mend it.
+            {throughchildshell({"the whole line through COMMAND /C", listing, whole, oldbatch}),
+             untouched},
         },
         false, cmdline);
 

@@ -242,6 +242,48 @@ EOF
   present com/WORK/C.BAK
 fi
 
+# Folders named as DOS devices: COPY into C:\T\EMMXXXX0 would copy into DOSBox's EMS device ("1
+# File(s) copied") and MOVE would lose the file. velgarin and velgarin.com leave such records out
+# (status 1) and write the others: the host by the names DOSBox and the common drivers load, DOS
+# also by those on its device chain. DEV.COM stays resident with a character device QQDEV$$1
+# linked in after NUL (int 21h function 52h, the NUL header at 22h; a header with the next
+# pointer, the attribute 8000h and the name), which only the chain tells velgarin.com of:
+#   mov ah, 52h; int 21h; mov ax, es:[bx+22h]; mov [124h], ax; mov ax, es:[bx+24h]; mov [126h], ax
+#   mov word es:[bx+22h], 124h; mov es:[bx+24h], cs; mov dx, 20h; mov ax, 3100h; int 21h
+#   dw 0, 0, 8000h, 0, 0; db 'QQDEV$$1'
+mkdir -p "$work/devices/T/GOOD"
+echo F >"$work/devices/F.TXT"
+printf 'Directory C:\\T\\GOOD\r\nDirectory C:\\T\\EMMXXXX0\r\nDirectory C:\\T\\MSCD001\r\nDirectory C:\\T\\QQDEV$$1\r\n' \
+  >"$work/devices/velgarin.txt"
+status=0
+VELGARIN_ROOT=$work/devices "$velgarin" copy 'C:\F.TXT' ALLPATHS >/dev/null 2>"$work/devices.err" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "velgarin exited with $status for folders named as devices"
+grep -q 'EMMXXXX0: the name of a DOS device' "$work/devices.err" ||
+  fail "velgarin did not name the device: $(cat "$work/devices.err")"
+[ "$(tr -d '\r' <"$work/devices/velgarin.bat")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD \nCOPY C:\\F.TXT C:\\T\\QQDEV$$1 ')" ] ||
+  fail "velgarin wrote for folders named as devices: $(cat "$work/devices/velgarin.bat")"
+if [ -n "$velgarincom" ]; then
+  rm "$work/devices/velgarin.bat"
+  mv "$work/devices/velgarin.txt" "$work/devices/VELGARIN.TXT"
+  cp "$velgarincom" "$work/devices/VELGARIN.COM"
+  printf '\xb4\x52\xcd\x21\x26\x8b\x47\x22\xa3\x24\x01\x26\x8b\x47\x24\xa3\x26\x01\x26\xc7\x47\x22\x24\x01\x26\x8c\x4f\x24\xba\x20\x00\xb8\x00\x31\xcd\x21\x00\x00\x00\x00\x00\x80\x00\x00\x00\x00QQDEV$$1' \
+    >"$work/devices/DEV.COM"
+  dosbox386 "$work/home-devices" "$work/devices" 'VELGARIN.COM COPY C:\F.TXT ALLPATHS > ONE.OUT' \
+    'IF ERRORLEVEL 1 ECHO S > ONE1.ST' 'IF ERRORLEVEL 2 ECHO S > ONE2.ST' 'COPY VELGARIN.BAT ONE.BAT' \
+    DEV 'VELGARIN.COM COPY C:\F.TXT ALLPATHS > TWO.OUT' 'IF ERRORLEVEL 1 ECHO S > TWO1.ST' \
+    'IF ERRORLEVEL 2 ECHO S > TWO2.ST'
+  for run in ONE TWO; do
+    if [ ! -s "$work/devices/${run}1.ST" ] || [ -s "$work/devices/${run}2.ST" ]; then
+      fail "velgarin.com did not end with ERRORLEVEL 1 for folders named as devices ($run)"
+    fi
+  done
+  [ "$(tr -d '\r' <"$work/devices/ONE.BAT")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD \nCOPY C:\\F.TXT C:\\T\\QQDEV$$1 ')" ] ||
+    fail "velgarin.com wrote for folders named as devices: $(cat "$work/devices/ONE.BAT")"
+  [ "$(tr -d '\r' <"$work/devices/VELGARIN.BAT")" = "$(printf 'COPY C:\\F.TXT C:\\T\\GOOD ')" ] ||
+    fail "velgarin.com wrote with QQDEV\$\$1 loaded: $(cat "$work/devices/VELGARIN.BAT")"
+fi
+
 # A listing as a disk check that writes each message with its terminating zero byte leaves it:
 # zero bytes frame every line, the volume label is listed as a file, the folders come in disk
 # order with each folder's files after its subfolders. Every listed folder is cleaned, by the
@@ -308,6 +350,65 @@ EOF
   [ "$(cat "$work/name/TWO.BAT")" = "$two" ] ||
     fail "the second VELGARIN.COM wrote: $(cat "$work/name/TWO.BAT")"
   absent name/GAMES/A.BAK
+fi
+
+# A command cut before it arrives: a child shell (COMMAND /C) or LOADFIX given a line longer than
+# DOSBox's 126 characters hands velgarin.com the rest of its own cut tail, and velgarin.com wrote
+# DEL C:\GAMES\* from a cut DEL ALLPATHS\*.BAK, or cut lines from respaced or quoted words. DOSBox's
+# LOADFIX also doubles the last word of any command it starts. Each line, in a batch file run with
+# CALL over an old \VELGARIN.BAT, leaves that one as it was; a child shell with a short command and
+# a batch line write the batch file.
+if [ -n "$velgarincom" ]; then
+  mkdir -p "$work/cut/GAMES"
+  cp "$velgarincom" "$work/cut/VELGARIN.COM"
+  printf 'Directory C:\\GAMES\r\n' >"$work/cut/VELGARIN.TXT"
+  printf 'OLD\r\n' >"$work/cut/OLD.BAT"
+  words=$(printf 'W%03d ' $(seq 1 29))
+  words=${words% }
+  spaces=$(printf '%96s' '')
+  cutlines=("COMMAND /C VELGARIN.COM ECHO $words ALLPATHS"
+    "COMMAND /C VELGARIN.COM  ECHO  ${words// /  }  ALLPATHS"
+    "COMMAND /C VELGARIN.COM ECHO \"$words\" ALLPATHS"
+    "COMMAND /C VELGARIN.COM DEL${spaces}ALLPATHS\\*.BAK"
+    "COMMAND /C C:\\VELGARIN.COM DEL${spaces:3}ALLPATHS\\*.BAK"
+    "LOADFIX C:\\VELGARIN.COM ECHO ${words:0:74} XXXXXXXXXXXXXX DEL ALLPATHS\\*.BAK"
+    'LOADFIX C:\VELGARIN.COM ECHO ONE ALLPATHS')
+  # STARTER.COM runs C:\VELGARIN.COM with the tail in its own prefix, as FreeCOM hands on the tail
+  # it builds there: the program finds its own tail in its starter's, and the starter's line held
+  # its name (C:\STARTER.COM, 14 characters), a switch, the program's name (15) and that tail,
+  # so 92 characters are taken and 93 refused:
+  #   mov bx, 100h; mov ah, 4Ah; int 21h; mov sp, 0FFEh; mov [13Dh], cs; mov [141h], cs
+  #   mov [145h], cs; mov dx, 129h; mov bx, 139h; mov ax, 4B00h; int 21h; mov ah, 4Dh; int 21h
+  #   mov ah, 4Ch; int 21h; db 'C:\VELGARIN.COM', 0; dw 0, 80h, 0, 5Ch, 0, 6Ch, 0
+  printf '\xbb\x00\x01\xb4\x4a\xcd\x21\xbc\xfe\x0f\x8c\x0e\x3d\x01\x8c\x0e\x41\x01\x8c\x0e\x45\x01\xba\x29\x01\xbb\x39\x01\xb8\x00\x4b\xcd\x21\xb4\x4d\xcd\x21\xb4\x4c\xcd\x21C:\\VELGARIN.COM\x00\x00\x00\x80\x00\x00\x00\x5c\x00\x00\x00\x6c\x00\x00\x00' \
+    >"$work/cut/STARTER.COM"
+  filled() { # ECHO W001 ... and X's, a tail of $1 characters
+    local tail=" ECHO" i=1
+    while [ $((${#tail} + 5)) -lt "$1" ]; do
+      tail+=$(printf ' W%03d' $i)
+      i=$((i + 1))
+    done
+    echo "$tail $(printf '%*s' $(($1 - ${#tail} - 1)) '' | tr ' ' X)"
+  }
+  cutlines+=("STARTER$(filled 93)" "STARTER$(filled 110)")
+  wholelines=('COMMAND /C VELGARIN.COM DEL ALLPATHS\*.BAK' 'VELGARIN.COM ECHO "TWO  THREE" ALLPATHS'
+    "STARTER$(filled 92)")
+  written=('DEL C:\GAMES\*.BAK ' 'ECHO TWO  THREE C:\GAMES ' "$(filled 92 | cut -c2-) ")
+  commands=()
+  lines=("${cutlines[@]}" "${wholelines[@]}")
+  for i in "${!lines[@]}"; do
+    printf '%s\r\n' "${lines[i]}" >"$work/cut/ROW$i.BAT"
+    commands+=('COPY OLD.BAT VELGARIN.BAT > NUL' "CALL ROW$i.BAT > ROW$i.OUT" "COPY VELGARIN.BAT AFTER$i.BAT > NUL")
+  done
+  dosbox386 "$work/home-cut" "$work/cut" "${commands[@]}"
+  for i in "${!cutlines[@]}"; do
+    [ "$(cat "$work/cut/AFTER$i.BAT")" = "$(printf 'OLD\r')" ] ||
+      fail "${cutlines[i]} (${#cutlines[i]} characters) wrote: $(cat "$work/cut/AFTER$i.BAT")"
+  done
+  for i in "${!wholelines[@]}"; do
+    after=$work/cut/AFTER$((i + ${#cutlines[@]})).BAT
+    [ "$(tr -d '\r' <"$after")" = "${written[i]}" ] || fail "${wholelines[i]} wrote: $(cat "$after")"
+  done
 fi
 
 # DOS lists the drive too: velglist.com writes the same bytes as the host's velglist on a drive

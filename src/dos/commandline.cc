@@ -84,3 +84,37 @@ int wholewords(const char *whole, std::size_t length, char *text, char **words, 
         return -1;
     return splitwords(whole, length, text, words, most);
 }
+
+bool handedotherwise(const char *parent, std::size_t parentlength, const char *tail,
+                     std::size_t length, const char *name)
+{
+    // A tail in the program segment prefix, and the most words it holds.
+    constexpr std::size_t most = 127;
+    constexpr int mostwords = most / 2 + 1;
+    if (parentlength > most || length > most)
+        return true;
+    char parenttext[most + 1], tailtext[most + 1];
+    char *parentwords[mostwords], *tailwords[mostwords];
+    const int parentcount = splitwords(parent, parentlength, parenttext, parentwords, mostwords);
+    int first = 0;
+    while (first < parentcount &&
+           !namesprogram(parentwords[first], std::strlen(parentwords[first]), name))
+        ++first;
+    if (first == parentcount)
+        return false;
+    const int count = splitwords(tail, length, tailtext, tailwords, mostwords);
+    if (count != parentcount - first - 1)
+        return true;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(tailwords[i], parentwords[first + 1 + i]) != 0)
+            return true;
+    return false;
+}
+
+bool maybecut(std::size_t taillength, std::size_t pathlength, std::size_t namelength)
+{
+    const std::size_t typed = pathlength == 0           ? longestrunpath
+                              : pathlength > namelength ? pathlength
+                                                        : namelength;
+    return taillength + typed + 1 >= keptline;
+}

@@ -142,4 +142,76 @@ TEST(CommandLine, TheWholeLineStandsForTheTailItContinues)
     }
 }
 
+// A starter hands on the words after the program's name in its own tail: COMMAND /C and the like
+// as they are, respaced or not; DOSBox's LOADFIX doubles the last one. A tail naming no program of
+// ours (a shell's own switches, a batch file it runs) tells nothing.
+TEST(CommandLine, TheWordsAStarterHandsOn)
+{
+    const struct {
+        std::string parent, tail;
+        bool otherwise;
+    } cases[] = {
+        {" /C VELGARIN.COM DEL ALLPATHS\\*.BAK", " DEL ALLPATHS\\*.BAK", false},
+        {" /C  velgarin   DEL  ALLPATHS", "  DEL ALLPATHS ", false},
+        {" /C C:\\BIN\\VELGARIN.COM ECHO \"A  B\" X", " ECHO \"A  B\" X", false},
+        {" C:\\VELGARIN.COM ECHO ONE ALLPATHS", " ECHO ONE ALLPATHS", false},
+        {" /C VELGARIN.COM", "", false},
+        {" /C VELGARIN.COM ECHO VELGARIN X", " ECHO VELGARIN X", false},
+        // DOSBox's LOADFIX, and other changes.
+        {" C:\\VELGARIN.COM ECHO ONE ALLPATHS", " ECHO ONE ALLPATHS ALLPATHS", true},
+        {" /C VELGARIN.COM DEL ALLPATHS\\*.BAK", " DEL ALLPATHS\\*", true},
+        {" /C VELGARIN.COM DEL ALLPATHS\\*.BAK", " DEL", true},
+        {" /C VELGARIN.COM ECHO \"A  B\" X", " ECHO A B X", true},
+        {" /C VELGARIN.COM ECHO %PATH% X", " ECHO C:\\DOS X", true},
+        {" /C VELGARIN.COM del x", " DEL X", true},
+        // Tails that name no program of ours.
+        {" /C RUN.BAT", " DEL ALLPATHS\\*.BAK", false},
+        {"", " DEL ALLPATHS\\*.BAK", false},
+        {" /P /E:1024", " DEL X", false},
+        {" /C VELGARINS.COM DEL X", " DEL Y", false},
+        {" /C VELGARIN.EXE DEL X", " DEL Y", false},
+        // More than a tail holds.
+        {" /C VELGARIN.COM " + std::string(120, 'X'), " " + std::string(120, 'X'), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(handedotherwise(c.parent.data(), c.parent.size(), c.tail.data(), c.tail.size(),
+                                  "VELGARIN"),
+                  c.otherwise)
+            << c.parent << " | " << c.tail;
+}
+
+// A shell may keep only 127 characters of the whole line, the program's name included: a tail may
+// have been cut where it, the longest name the program could have been typed by and a space reach
+// 127. That name is its full path, at least VELGARIN.COM typed without one; where DOS gives no
+// path (DOS 2), any path DOS runs a program by, of up to 79 characters. For each path's length,
+// the longest tail that cannot have been cut, over the tails of 100 to 126 characters.
+TEST(CommandLine, ATailThatMayHaveBeenCut)
+{
+    const std::size_t name = 12; // VELGARIN.COM
+    const struct {
+        std::size_t path, longestwhole; // longestwhole is 99 where every tail of 100 up is cut
+    } cases[] = {
+        {12, 113}, // C:VELGARIN.C, as short as the name: the name counts
+        {8, 113},  // a shorter path, of a program renamed: the name counts still
+        {15, 110}, // C:\VELGARIN.COM
+        {19, 106}, // B:\BIN\VELGARIN.COM
+        {28, 99},  // C:\VELGARIN\BIN\VELGARIN.COM
+        {79, 99},  // the longest path DOS runs a program by
+        {120, 99}, // a path no DOS gives, held to its length all the same
+        {0, 99},   // no path given
+    };
+    for (const auto &c : cases)
+        for (std::size_t tail = 100; tail <= 126; ++tail)
+            EXPECT_EQ(maybecut(tail, c.path, name), tail > c.longestwhole)
+                << "path " << c.path << ", tail " << tail;
+    // The longest tail a path of 79 leaves, and the shortest that fills DOS's 126 characters
+    // however short the name.
+    EXPECT_FALSE(maybecut(46, 0, name));
+    EXPECT_TRUE(maybecut(47, 0, name));
+    EXPECT_FALSE(maybecut(46, 79, name));
+    EXPECT_TRUE(maybecut(47, 79, name));
+    EXPECT_TRUE(maybecut(126, 1, 0));
+    EXPECT_FALSE(maybecut(124, 1, 0));
+}
+
 } // namespace

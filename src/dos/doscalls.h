@@ -25,10 +25,19 @@ static inline unsigned dosdrive()
     return call(getdrive).ax & 0xFF;
 }
 
+// The version of DOS: its major number, and `minor`.
+static inline unsigned dosversion(unsigned &minor)
+{
+    const unsigned ax = call(getversion).ax;
+    minor = ax >> 8;
+    return ax & 0xFF;
+}
+
 // The major version of DOS.
 static inline unsigned dosversion()
 {
-    return call(getversion).ax & 0xFF;
+    unsigned minor;
+    return dosversion(minor);
 }
 
 // The path of the current folder of the current drive, "" for its root; false where DOS refused.
@@ -108,6 +117,24 @@ static inline bool dosdelete(const char *path)
 static inline bool dosrename(const char *path, const char *newpath)
 {
     return !call(renamefile, 0, 0, address(path), address(newpath)).carry;
+}
+
+// Where DOS's own tables begin (its "list of lists"), as a segment and an offset. The call sets
+// ES, which the compiled code takes to be DS: it is kept.
+static inline void doslistoflists(unsigned &segment, unsigned &offset)
+{
+    unsigned ax = getlistoflists << 8, es;
+    asm volatile("pushw %%es\n\t"
+                 "pushl %%ebp\n\t"
+                 "int $0x21\n\t"
+                 "popl %%ebp\n\t"
+                 "movw %%es, %w1\n\t"
+                 "popw %%es"
+                 : "+a"(ax), "=d"(es), "=b"(offset)
+                 :
+                 : "cx", "si", "di", "memory", "cc");
+    segment = es & 0xFFFF;
+    offset &= 0xFFFF;
 }
 
 // Where findfirst and findnext put what they find.

@@ -50,6 +50,12 @@ constexpr int maxwords = (maxtail + 1) / 2;
 // A host path is a drive, a colon and the DOS path.
 constexpr std::size_t maxhostpath = 80;
 constexpr std::size_t maxmessage = 256;
+// The most character devices DOS's chain may hold, its own included: DOS has 12 (NUL, CON, AUX,
+// PRN, CLOCK$, COM1 to COM4, LPT1 to LPT3) and each driver of CONFIG.SYS adds one or a few, so 64
+// leave room for some 25 drivers of three names each. A DOS with more is refused at the start:
+// names past these would go unchecked. Each costs the segment 8 bytes here and 9 in the table
+// of names the folders are checked against.
+constexpr std::size_t maxhostdevices = 64;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "/?";

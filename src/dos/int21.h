@@ -1,8 +1,8 @@
 // The DOS services the programs call through int 21h, by the names of a DOS programmer's
 // reference: each function's number (for AH), what AL selects of a function, the handles every
 // program starts with, the error codes DOS returns in AX with the carry flag set, and the
-// attribute bits of a directory entry. The one table for the host layer and, through the
-// preprocessor, the start-up.
+// attribute bits of a directory entry and of a device. The one table for the host layer and,
+// through the preprocessor, the start-up.
 #ifndef VELGARIN_INT21_H
 #define VELGARIN_INT21_H
 
@@ -25,12 +25,13 @@ DOSNAME(seekfile, 0x42)        // AL origin, BX handle, CX:DX distance; DX:AX: t
 DOSNAME(fileattributes, 0x43)  // AL get or set, CX attributes, DS:DX path; CX: the attributes
 DOSNAME(getversion, 0x30)      // AL: the major version, AH the minor
 DOSNAME(getcurrentfolder,
-        0x47)              // DL drive (0 the current one), DS:SI 64 bytes: its path, "" the root
-DOSNAME(exitprogram, 0x4C) // AL: the exit status, which ERRORLEVEL tests
-DOSNAME(findfirst, 0x4E)   // CX attributes also found, DS:DX pattern
-DOSNAME(findnext, 0x4F)    // the search findfirst began, in the transfer area
-DOSNAME(renamefile, 0x56)  // DS:DX path, ES:DI new path
-DOSNAME(filetime, 0x57)    // AL get or set, BX handle; CX: the time of the last write, DX its date
+        0x47)                 // DL drive (0 the current one), DS:SI 64 bytes: its path, "" the root
+DOSNAME(exitprogram, 0x4C)    // AL: the exit status, which ERRORLEVEL tests
+DOSNAME(findfirst, 0x4E)      // CX attributes also found, DS:DX pattern
+DOSNAME(findnext, 0x4F)       // the search findfirst began, in the transfer area
+DOSNAME(getlistoflists, 0x52) // ES:BX: DOS's own tables, the device chain's first header among them
+DOSNAME(renamefile, 0x56)     // DS:DX path, ES:DI new path
+DOSNAME(filetime, 0x57)       // AL get or set, BX handle; CX: the time of the last write, DX its date
 
 // What AL selects.
 DOSNAME(readaccess, 0)    // openfile: for reading
@@ -60,6 +61,9 @@ DOSNAME(system, 0x04)
 DOSNAME(volumelabel, 0x08)
 DOSNAME(folder, 0x10)
 DOSNAME(archive, 0x20) // changed since the last backup
+
+// A device header's attribute: a character device, not a block device (a drive).
+DOSNAME(characterdevice, 0x8000)
 
 #undef DOSNAME
 

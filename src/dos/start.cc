@@ -1,8 +1,11 @@
 // What a C++ start-up does before main, for VELGARIN.COM and VELGLIST.COM: the zero-filled data,
 // the constructors of static objects, and the words of the command line.
+#include <cstring>
+
 #include "commandline.h"
 #include "console.h"
-#include "dos.h"
+#include "doscalls.h"
+#include "dosname.h"
 #include "hostconfig.h"
 #include "message.h"
 
@@ -66,11 +69,17 @@ int refuse(const Message &message)
     return -1;
 }
 
+template <std::size_t size> int refuse(const char (&text)[size])
+{
+    errorwrite(text, size - 1);
+    return -1;
+}
+
 // The text of the tail's words.
 char tailtext[maxtail + 1];
 
 // The words of a command tail of `length` characters that may have been cut: those of the whole
-// line where the shell gave it and it can stand for the tail, else -1.
+// line where the shell that started the program gave it and it can stand for the tail, else -1.
 int cmdlinewords(const char *tail, std::size_t length)
 {
     static char line[maxcommand + 1];
@@ -84,25 +93,78 @@ int cmdlinewords(const char *tail, std::size_t length)
                                                              linewords, dosname, tail, length)
                                                 : -1;
     if (found < 0)
-        return refuse(Message() << "Error: The command may be cut at " << maxtail
+        return refuse(Message() << "Error: The command may be cut at " << keptline
                                 << " characters: shorten it!\n");
     return found;
 }
 
-// Whether the shell that started the program was itself given a full tail that ends with the
-// program's: a child shell whose line was cut (COMMAND /C VELGARIN ... in DOSBox) starts the
-// program with the rest of its own cut tail, shorter than a cut one.
-bool parentcut(const char *tail, std::size_t length)
+unsigned farword(unsigned segment, unsigned offset)
+{
+    return farbyte(segment, offset) | farbyte(segment, offset + 1) << 8;
+}
+
+// DOS 3 and later put a program's own path after its environment's last string: a count of
+// strings, then the path. DOS 2 puts nothing there.
+constexpr unsigned firstdoswithpath = 3;
+
+// The length of the path DOS gave the program whose environment is at `segment`: its full path
+// as the shell had it run; 0 where DOS gave none, or none that can be one.
+std::size_t pathlength(unsigned segment)
+{
+    if (segment == 0 || dosversion() < firstdoswithpath)
+        return 0;
+    unsigned at = 0;
+    while (at < environmentsize && farbyte(segment, at) != 0) {
+        while (at < environmentsize && farbyte(segment, at) != 0)
+            ++at;
+        ++at;
+    }
+    // Past the empty string that ends them: the count, then the path.
+    if (at + 3 >= environmentsize || farword(segment, at + 1) == 0)
+        return 0;
+    std::size_t length = 0;
+    for (unsigned i = at + 3; i < environmentsize && farbyte(segment, i) != 0; ++i)
+        ++length;
+    // Longer than any DOS runs a program by: not a path (DOS's first shell, which no EXEC
+    // started, may have none there).
+    return length <= longestrunpath ? length : 0;
+}
+
+// The command the program that started this one was given, where that is no longer the one typed
+// or not the one it handed on: where its own tail may have been cut (a child shell, COMMAND /C
+// VELGARIN ..., LOADFIX or another program that starts one with the words of its own tail hands on
+// what it was given, cut or not, respaced, its quotes taken away, so that its text tells nothing),
+// or where it names the program but hands on other words. A shell that is its own parent was
+// started by no shell (DOS's first one, by CONFIG.SYS's line) or says no more (FreeCOM's child
+// shells): there the program's own tail decides.
+enum class Parent { sound, cut, otherwise };
+
+// The program's own full path has `ownpath` characters (0 where DOS gave none) and its name
+// with .COM `ownname`.
+Parent parentcommand(const char *tail, std::size_t length, std::size_t ownpath, std::size_t ownname)
 {
     const unsigned parent = pspword(parentat);
-    const std::size_t parentlength = farbyte(parent, tailat);
-    if (parentlength < maxtail || length == 0)
-        return false;
-    for (std::size_t i = 1; i <= length; ++i)
-        if (farbyte(parent, static_cast<unsigned>(tailat + 1 + maxtail - i)) !=
-            static_cast<unsigned char>(tail[length - i]))
-            return false;
-    return true;
+    if (parent == 0 || farword(parent, parentat) == parent)
+        return Parent::sound;
+    const std::size_t parentlength =
+        farbyte(parent, tailat) < maxtail ? farbyte(parent, tailat) : maxtail;
+    const std::size_t parentpath = pathlength(farword(parent, environmentat));
+    if (maybecut(parentlength, parentpath, 0))
+        return Parent::cut;
+    char parenttail[maxtail];
+    bool same = parentlength == length;
+    for (std::size_t i = 0; i < parentlength; ++i) {
+        parenttail[i] = static_cast<char>(farbyte(parent, tailat + 1 + i));
+        same = same && parenttail[i] == tail[i];
+    }
+    // A starter that builds the tail it hands on where its own was leaves there the program's
+    // tail: its own line held at least its name, a switch (/C), the program's name and that tail.
+    constexpr std::size_t switchandspaces = 4;
+    if (same && maybecut(length + (parentpath ? parentpath : longestrunpath) + switchandspaces,
+                         ownpath, ownname))
+        return Parent::cut;
+    return handedotherwise(parenttail, parentlength, tail, length, dosname) ? Parent::otherwise
+                                                                            : Parent::sound;
 }
 
 } // namespace
@@ -117,10 +179,20 @@ int dosinit()
         *p = 0;
     for (void (**init)() = __init_array_start; init != __init_array_end; ++init)
         (*init)();
+    static_assert(maxhostdevices == 64, "the message names the most devices");
+    if (!alldevicesknown())
+        return refuse("Error: DOS has more than 64 devices: folders cannot be checked!\n");
     const char *tail = reinterpret_cast<const char *>(__psp + tailat + 1);
     const std::size_t length = __psp[tailat] < maxtail ? __psp[tailat] : maxtail;
+    const std::size_t path = pathlength(pspword(environmentat)), name = std::strlen(dosname) + 4;
+    // The whole line a shell whose own line was cut gives would be cut too.
+    const Parent parent = parentcommand(tail, length, path, name);
+    if (parent == Parent::cut)
+        return refuse("Error: The starting shell's line may be cut: shorten it!\n");
+    if (parent == Parent::otherwise)
+        return refuse("Error: The command was changed on its way: start it otherwise!\n");
     int count;
-    if (length < maxtail && !parentcut(tail, length))
+    if (!maybecut(length, path, name))
         count = 1 + splitwords(tail, length, tailtext, dosargv + 1, maxwords);
     else if ((count = cmdlinewords(tail, length)) < 0)
         return -1;

@@ -33,6 +33,8 @@ constexpr int maxwords = 4096;
 // The longest host path of a file in the drive root, and the longest message, which may name one.
 constexpr std::size_t maxhostpath = 4096 + 16;
 constexpr std::size_t maxmessage = maxhostpath + 256;
+// The host names no devices of the DOS the batch file runs in (hostdevices.h).
+constexpr std::size_t maxhostdevices = 0;
 
 // The word that asks for the usage, as the messages suggest it to users of this host.
 constexpr char helpword[] = "--help";
