@@ -373,7 +373,7 @@ printf '  %-58s %8s %8s\n' "sample listing, host, no batch file before the run" 
 printf '  %-58s %8s %8s\n' "1.5 MB listing, host, no batch file before the run" "${against[onehalf]}" "-"
 for shape in usual dense wide; do
   if [ -n "${against[dos$shape]:-}" ]; then
-    printf '  %-58s %8s %8s\n' "$dosmb MB $shape listing, velgarin.com, 3000 cycles, NUL" \
+    printf '  %-58s %8s %8s\n' "$dosmb MB $shape listing, velgarin.com, 3000 cycles, to NUL" \
       "${against[dos$shape]}" "<= 5"
   fi
 done
