@@ -1,9 +1,10 @@
 // Writes a deterministic listing of about N megabytes to standard output, in the form a verbose
 // DOS disk check prints: header lines, then a "Directory" line per directory followed by one line
 // per file in it, with 8.3 upper-case names (none a device's), then the summary.
-// Usage: mklisting MEGABYTES [dense]
+// Usage: mklisting MEGABYTES [dense|wide]
 // The usual shape has 0 to 31 files a directory and trees four levels deep; the dense one, a disk
-// of many small directories, 0 to 12 files and five levels (paths up to 48 characters).
+// of many small directories, 0 to 12 files and five levels (paths up to 48 characters); the wide
+// one, a disk of few large folders, 0 to 63 files and two levels (paths up to 21 characters).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +48,15 @@ std::string name(int most)
 int main(int argc, char **argv)
 {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
-    const bool dense = argc > 2 && std::string(argv[2]) == "dense";
-    const std::uint64_t filechoices = dense ? 13 : 32;
-    const std::size_t deepest = dense ? 6 : 5;   // the root and this many levels, less one
+    const std::string shape = argc > 2 ? argv[2] : "usual";
+    const bool dense = shape == "dense", wide = shape == "wide";
+    if (!dense && !wide && shape != "usual") {
+        std::fprintf(stderr, "usage: mklisting MEGABYTES [dense|wide]\n");
+        return 2;
+    }
+    const std::uint64_t filechoices = dense ? 13 : wide ? 64 : 32;
+    // The root and this many levels, less one.
+    const std::size_t deepest = dense ? 6 : wide ? 3 : 5;
     const std::uint64_t descend = dense ? 6 : 4; // in eight: most dense directories lie deep
     const std::uint64_t limit = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
     std::uint64_t size = 0;

@@ -16,7 +16,9 @@
 #  - velgarin.com in DOSBox (core=normal, cputype=386_slow, cycles=fixed 3000 and 20000) on a
 #    listing of DOSMB megabytes (default 1.5) beside its floor (bench/dosfloor.cc), the echo to NUL
 #    and to the console, net of an empty session, medians of DOSRUNS sessions (default 3;
-#    DOSRUNS=0 leaves the part out), how its time grows, and both programs' memory;
+#    DOSRUNS=0 leaves the part out); at 3000 cycles with the echo to NUL on listings of the dense
+#    shape and a wide one (many files a folder, short paths) too; how its time grows, and both
+#    programs' memory;
 #  - velglist on a tree of 100,000 directories (TREEDIRS of them, in hundreds) beside find, and its
 #    peak resident memory there and on a tree of one directory;
 #  - velgarin against its floors beside the goals set for it.
@@ -305,17 +307,23 @@ if ((dosruns > 0)) && [ -f "$build/velgarin.com" ] && [ -f "$dosfloor" ] && comm
     awk -v c="$cycles" -v o="$echo" -v e="$e" -v v="$v" -v f="$f" \
       'BEGIN { printf "%-8s %-10s %12.2f %10.2f %18.1f %10.2f\n", c, o, (v - e) / 1e6, (f - e) / 1e6, (v - e) / (f - e), e / 1e6 }'
   }
-  "$build/bench/mklisting" "$dosmb" >drive/VELGARIN.TXT
-  dosreference
-  echo "velgarin.com in DOSBox (core=normal, cputype=386_slow) on a $dosmb MB listing ($(grep -c Directory velgarin.txt) dirs):" \
+  echo "velgarin.com in DOSBox (core=normal, cputype=386_slow) on listings of $dosmb MB:" \
     "seconds net of an empty session, medians of $dosruns sessions each"
-  printf '%-8s %-10s %12s %10s %18s %10s\n' cycles "echo to" velgarin.com floor "velgarin / floor" "empty"
-  for cycles in 3000 20000; do
-    for echo in NUL console; do
-      dosrow "$cycles" "$echo"
-      case $cycles/$echo in
-        3000/NUL) against[dos]=$dosratio ;;
-        20000/NUL) fullnet=$dosnet fullfloornet=$floornet ;;
+  printf '%-8s %6s %-8s %-10s %12s %10s %18s %10s\n' shape dirs cycles "echo to" velgarin.com floor \
+    "velgarin / floor" "empty"
+  # Every setting on the usual shape; at 3000 cycles with the echo to NUL, the goal's setting, the
+  # others too: the dense one's many records, the wide one's many files a folder.
+  for shape in usual dense wide; do
+    "$build/bench/mklisting" "$dosmb" "$shape" >drive/VELGARIN.TXT
+    dosreference
+    settings='3000/NUL'
+    [ "$shape" = usual ] && settings='3000/NUL 3000/console 20000/NUL 20000/console'
+    for setting in $settings; do
+      printf '%-8s %6s ' "$shape" "$(grep -c Directory velgarin.txt)"
+      dosrow "${setting%/*}" "${setting#*/}"
+      case $shape/$setting in
+        */3000/NUL) against[dos$shape]=$dosratio ;;&
+        usual/20000/NUL) fullnet=$dosnet fullfloornet=$floornet ;;
       esac
     done
   done
@@ -363,6 +371,9 @@ printf '  %-58s %8s %8s\n' work ratio goal
 printf '  %-58s %8s %8s\n' "$size MB dense listing, host" "${against[dense]}" "<= 1.2"
 printf '  %-58s %8s %8s\n' "sample listing, host, no batch file before the run" "${against[sample]}" "<= 1.2"
 printf '  %-58s %8s %8s\n' "1.5 MB listing, host, no batch file before the run" "${against[onehalf]}" "-"
-if [ -n "${against[dos]:-}" ]; then
-  printf '  %-58s %8s %8s\n' "$dosmb MB listing, velgarin.com, 3000 cycles, echo to NUL" "${against[dos]}" "<= 5"
-fi
+for shape in usual dense wide; do
+  if [ -n "${against[dos$shape]:-}" ]; then
+    printf '  %-58s %8s %8s\n' "$dosmb MB $shape listing, velgarin.com, 3000 cycles, to NUL" \
+      "${against[dos$shape]}" "<= 5"
+  fi
+done

@@ -1,8 +1,5 @@
 // The few functions of the C library that the program uses, for DOS, where there is none. Built
 // without the compiler's own versions of them, which would call these very functions.
-#include "pit.h"
-#include "searchchoice.h"
-
 using size = decltype(sizeof 0);
 
 // The string instructions that copy, fill and compare take ES:DI as their destination: in a .COM
@@ -17,8 +14,8 @@ static Run &bytes(const void *p)
 
 extern "C" {
 
-// Four bytes a move, then the rest: by the 386's tables 4 clocks a word of REP MOVSD and 4 a byte
-// of REP MOVSB, where a loop takes some 20 a byte.
+// Four bytes a move, then the rest: the string moves take fewer clocks than a loop (bench/README.md
+// gives the 386's figures).
 void *memcpy(void *to, const void *from, size n)
 {
     void *t = to;
@@ -55,7 +52,7 @@ void *memset(void *to, int c, size n)
     return to;
 }
 
-// REPE CMPSB: 9 clocks a byte, where a loop takes some 20.
+// REPE CMPSB, which takes fewer clocks a byte than a loop.
 int memcmp(const void *a, const void *b, size n)
 {
     const unsigned char *x = static_cast<const unsigned char *>(a);
@@ -67,69 +64,9 @@ int memcmp(const void *a, const void *b, size n)
     return equal ? 0 : x[-1] < y[-1] ? -1 : 1;
 }
 
-// Where `p` lies in the program's one segment.
-static unsigned long offset(const void *p)
-{
-    return reinterpret_cast<unsigned long>(p);
-}
-
-// Looks at the sixteen-byte groups from `p` up to `end` (a whole number of them, at least one), a
-// word of four bytes at a time, for one that may hold the byte `pattern` holds four times, and
-// returns where that word begins, or `end`. A word is marked when a byte of it XOR the one sought,
-// less one, has its top bit set: always where the first match is (no borrow reaches it), else
-// only for a byte that was 0x80 or more or one just above a match, which the caller looks at. By
-// the 386's tables that is some 4 clocks a byte, 5 to 6 where a 16-bit bus (a 386SX's) fetches the
-// code too; REPNE SCASB takes 8.
-static const unsigned char *markedword(const unsigned char *p, const unsigned char *end,
-                                       unsigned pattern)
-{
-    unsigned groups = static_cast<unsigned>(end - p) / 16, scratch;
-    asm("1:\n\t"
-        ".rept 4\n\t"
-        "lodsl\n\t"
-        "xorl %[pattern], %%eax\n\t"
-        "subl %[ones], %%eax\n\t"
-        "testl %[tops], %%eax\n\t"
-        "jnz 2f\n\t"
-        ".endr\n\t"
-        "decl %[groups]\n\t"
-        "jnz 1b\n\t"
-        "jmp 3f\n"
-        "2:\n\t"
-        "subl $4, %%esi\n"
-        "3:"
-        : "+S"(p), [groups] "+c"(groups), "=&a"(scratch)
-        : [pattern] "b"(pattern), [ones] "d"(0x01010101u), [tops] "D"(0x80808080u), "m"(bytes(p))
-        : "cc");
-    return groups ? p : end;
-}
-
-// The word loop: to a word's boundary, the words, then the bytes after the last group.
-void *memchrbywords(const void *s, int c, size n)
-{
-    const unsigned char *p = static_cast<const unsigned char *>(s), *end = p + n;
-    const unsigned char sought = static_cast<unsigned char>(c);
-    // To a word's boundary first: a word across one takes the bus twice as long.
-    for (; p != end && offset(p) % 4; ++p)
-        if (*p == sought)
-            return const_cast<unsigned char *>(p);
-    for (;;) {
-        const unsigned char *groupsend = p + static_cast<size>(end - p) / 16 * 16;
-        if (p == groupsend || (p = markedword(p, groupsend, sought * 0x01010101u)) == groupsend)
-            break;
-        for (unsigned i = 0; i < 4; ++i)
-            if (p[i] == sought)
-                return const_cast<unsigned char *>(p + i);
-        p += 4;
-    }
-    for (; p != end; ++p)
-        if (*p == sought)
-            return const_cast<unsigned char *>(p);
-    return nullptr;
-}
-
-// REPNE SCASB, which stops past the first match with ZF set, or at the end.
-void *memchrbyscan(const void *s, int c, size n)
+// REPNE SCASB, which stops past the first match with ZF set, or at the end. A word loop of four
+// bytes a step was measured against it (bench/README.md) and not kept.
+void *memchr(const void *s, int c, size n)
 {
     const unsigned char *p = static_cast<const unsigned char *>(s);
     if (n == 0)
@@ -137,60 +74,6 @@ void *memchrbyscan(const void *s, int c, size n)
     bool found;
     asm("repne scasb" : "+D"(p), "+c"(n), "=@ccz"(found) : "a"(c), "m"(bytes(s)));
     return found ? const_cast<unsigned char *>(p - 1) : nullptr;
-}
-
-// The search memchr runs; the unit test reads and resets it.
-Search memchrchoice = Search::unmeasured;
-
-// The counts `search` takes over the first measuredbytes from `p`, and its answer in `found`.
-static unsigned timed(void *(*search)(const void *, int, size), const unsigned char *p, int c,
-                      void *&found)
-{
-    const unsigned start = pitcount();
-    found = search(p, c, measuredbytes);
-    // The answer in hand before the timer is read again, though nothing else may need it.
-    asm volatile("" : : "r"(found));
-    return pitelapsed(start, pitcount());
-}
-
-static unsigned fewer(unsigned a, unsigned b)
-{
-    return a < b ? a : b;
-}
-
-// Times both searches over the first measuredbytes from `p`, each twice in turn, and keeps the
-// fewer counts of each: the first pass brings the bytes into a cache for the rest, and an
-// interrupt that lands in one pass is left out. Returns the first match there, and chooses the
-// search only where there is none, as a match a few bytes in would time almost nothing.
-//
-// A wrong choice costs only time: both searches return the first match of the bytes given them,
-// as the plain loop does (libc_test.cc holds each to it), and the timer's counts only select which
-// of them runs, here and after; a timer that reads nonsense, or wraps, selects one of them too.
-static void *measure(const unsigned char *p, int c)
-{
-    unsigned wordcounts = ~0u, scancounts = ~0u;
-    void *found = nullptr;
-    for (int pass = 0; pass < 2; ++pass) {
-        wordcounts = fewer(wordcounts, timed(memchrbywords, p, c, found));
-        scancounts = fewer(scancounts, timed(memchrbyscan, p, c, found));
-    }
-    if (!found)
-        memchrchoice = fasterof(wordcounts, scancounts);
-    return found;
-}
-
-// The word loop until the first call of measuredbytes or more that finds nothing in those, then
-// the faster search.
-void *memchr(const void *s, int c, size n)
-{
-    const unsigned char *p = static_cast<const unsigned char *>(s);
-    if (memchrchoice == Search::unmeasured && n >= measuredbytes) {
-        if (void *found = measure(p, c))
-            return found;
-        p += measuredbytes;
-        n -= measuredbytes;
-    }
-    return memchrchoice == Search::scan ? memchrbyscan(p, c, n) : memchrbywords(p, c, n);
 }
 
 size strlen(const char *s)

@@ -1,21 +1,13 @@
 // The DOS build's C functions (libc.cc) held to plain loops, at every alignment and every length up
-// to 100, memchr's two searches each on its own too, and memchr's choice between them by the
-// timer's counts, which a script gives here. Built for the host's 32-bit mode, whose registers
-// their code uses, with the functions renamed doslibc_* so that they stand beside the host's own;
-// a program of its own, as GoogleTest is not built for that mode. Exit status 0 when every case
-// holds, 1 otherwise.
+// to 100. Built for the host's 32-bit mode, whose registers their code uses, with the functions
+// renamed doslibc_* so that they stand beside the host's own; a program of its own, as GoogleTest
+// is not built for that mode. Exit status 0 when every case holds, 1 otherwise.
 #include <cstdio>
-
-#include "pit.h"
-#include "searchchoice.h"
 
 using size = decltype(sizeof 0);
 
 extern "C" {
 void *doslibc_memchr(const void *s, int c, size n);
-void *doslibc_memchrbywords(const void *s, int c, size n);
-void *doslibc_memchrbyscan(const void *s, int c, size n);
-extern Search doslibc_memchrchoice;
 void *doslibc_memcpy(void *to, const void *from, size n);
 void *doslibc_memmove(void *to, const void *from, size n);
 void *doslibc_memset(void *to, int c, size n);
@@ -61,9 +53,7 @@ const unsigned char *plainmemchr(const unsigned char *p, unsigned char c, size n
     return nullptr;
 }
 
-using Memchr = void *(const void *, int, size);
-
-void memchrcases(Memchr *memchr, const char *name)
+void memchrcases()
 {
     const unsigned char sought[] = {0x00, 0x01, 0x41, 0x7F, 0x80, 0x81, 0xFE, 0xFF};
     for (size a = 0; a < alignments; ++a)
@@ -78,114 +68,16 @@ void memchrcases(Memchr *memchr, const char *name)
                     const unsigned char was = one[a + at];
                     if (at < n)
                         one[a + at] = c;
-                    check(memchr(one + a, c, n) == plainmemchr(one + a, c, n), name, a, n, c);
+                    check(doslibc_memchr(one + a, c, n) == plainmemchr(one + a, c, n), "memchr", a,
+                          n, c);
                     one[a + at] = was;
                 }
                 // Every byte the sought one, and every other.
                 for (size i = 0; i < room; ++i)
                     one[i] = i % 2 ? c : static_cast<unsigned char>(c + 1);
-                check(memchr(one + a, c, n) == plainmemchr(one + a, c, n), name, a, n, 0x100u + c);
+                check(doslibc_memchr(one + a, c, n) == plainmemchr(one + a, c, n), "memchr", a, n,
+                      0x100u + c);
             }
-}
-
-// Both searches on their own, then memchr, which runs the word loop on calls this short.
-void searchcases()
-{
-    memchrcases(doslibc_memchrbywords, "memchr by words");
-    memchrcases(doslibc_memchrbyscan, "memchr by scan");
-    memchrcases(doslibc_memchr, "memchr");
-}
-
-// The timer, which libc.cc reads before and after each search, in each of two passes.
-const unsigned *script;
-unsigned reads = 0;
-
-} // namespace
-
-unsigned pitcount()
-{
-    return script[reads++ % 8];
-}
-
-namespace {
-
-void elapsedcases()
-{
-    const struct {
-        unsigned start, end, counts;
-    } cases[] = {{1000, 400, 600}, {5, 5, 0}, {0, 0xFFFF, 1}, {400, 1000, 0x10000 - 600}};
-    for (const auto &c : cases)
-        check(pitelapsed(c.start, c.end) == c.counts, "pitelapsed", c.start, c.end, c.counts);
-}
-
-void fastercases()
-{
-    const struct {
-        unsigned words, scan;
-        Search faster;
-    } cases[] = {{100, 50, Search::scan},
-                 {50, 100, Search::words},
-                 {70, 70, Search::words},
-                 {1, 0, Search::scan}};
-    for (const auto &c : cases)
-        check(fasterof(c.words, c.scan) == c.faster, "fasterof", c.words, c.scan,
-              static_cast<unsigned>(c.faster));
-}
-
-alignas(64) unsigned char large[3 * measuredbytes + alignments];
-
-// The choice, by the script's counts: the fewer of each search's two. In the first two scripts the
-// scan wins on them, and neither on the sum nor, in the first (its first pass across the wrap), on
-// the first pass alone, nor in the second on the last pass alone. A call of measuredbytes or more
-// with a match in those bytes is timed and chooses nothing, the next one without chooses, and no
-// call after it is timed; every answer the plain loop's.
-void choicecases()
-{
-    static const unsigned firstslow[8] = {0x0800, 0xF800, 0xF000, 0xD000,
-                                          0xC000, 0xAF00, 0xA000, 0x9800};
-    static const unsigned lastslow[8] = {0x9000, 0x8000, 0x7000, 0x6800,
-                                         0x6000, 0x5700, 0x5000, 0x3000};
-    static const unsigned tie[8] = {0x9000, 0x8B00, 0x8000, 0x7B00, 0x7000, 0x6B00, 0x6000, 0x5B00};
-    static const unsigned wordswin[8] = {0x9000, 0x8D00, 0x8000, 0x7700,
-                                         0x7000, 0x6D00, 0x6000, 0x5700};
-    const struct {
-        const unsigned *counts;
-        Search faster;
-    } cases[] = {{firstslow, Search::scan},
-                 {lastslow, Search::scan},
-                 {tie, Search::words},
-                 {wordswin, Search::words}};
-    const size n = 3 * measuredbytes;
-    const struct {
-        size at;
-        unsigned reads;
-        bool chosen;
-    } steps[] = {{10, 8, false}, {measuredbytes + 100, 16, true}, {n, 16, true}};
-    const unsigned char c = 'y';
-    for (unsigned k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
-        for (size a = 0; a < alignments; a += 5) {
-            script = cases[k].counts;
-            reads = 0;
-            doslibc_memchrchoice = Search::unmeasured;
-            fill(large, sizeof large);
-            for (size i = 0; i < sizeof large; ++i)
-                if (large[i] == c)
-                    large[i] = 'x';
-            unsigned char *const p = large + a;
-            for (const auto &step : steps) {
-                if (step.at < n)
-                    p[step.at] = c;
-                check(doslibc_memchr(p, c, n) == plainmemchr(p, c, n) && reads == step.reads &&
-                          doslibc_memchrchoice ==
-                              (step.chosen ? cases[k].faster : Search::unmeasured),
-                      "memchr's choice", a, step.at, k);
-                if (step.at < n)
-                    p[step.at] = 'x';
-            }
-        }
-        memchrcases(doslibc_memchr, "memchr, chosen");
-        check(reads == 16, "memchr's choice, timed once", 0, 0, k);
-    }
 }
 
 bool same(const unsigned char *x, const unsigned char *y, size n)
@@ -329,10 +221,7 @@ void strstrcases()
 
 int main()
 {
-    searchcases();
-    elapsedcases();
-    fastercases();
-    choicecases();
+    memchrcases();
     memcpycases();
     memmovecases();
     memsetcases();
