@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 
 constexpr bool littleendian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
@@ -26,7 +26,7 @@ inline Bytes fill(unsigned char c)
     return Bytes{} + c;
 }
 
-// Byte tests that mark a byte with its top bit. A host with vector registers (hostconfig.h) makes
+// Byte tests that mark a byte with its top bit. A host with vector registers (its limits) makes
 // each one a compare; one without them (the DOS build) gets subtractions and bit operations only,
 // which it works four bytes at a time, where it would make a compare byte by byte.
 
@@ -100,7 +100,7 @@ enum class Made { incallerscode, bycall };
 
 // Copies `size` bytes that do not overlap without a call into the C library: short copies are most
 // of what the run makes, and the call costs more than the copy. From 2 to 64 bytes, two copies of
-// one width that may overlap. On a host with vector registers (hostconfig.h) it is made in the
+// one width that may overlap. On a host with vector registers (its limits) it is made in the
 // caller's own code; elsewhere, where code costs more room than a call, by a call.
 template <Made made = vectorregisters ? Made::incallerscode : Made::bycall>
 [[gnu::always_inline]] inline void copyshort(char *to, const char *from, std::size_t size)

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 #include "listing.h"
 
 // The files are closed by close(), or by the end of the process. Host paths are at most
@@ -83,7 +83,6 @@ class DestinationFile {
     // Bytes written: all of them where a host may report more written than it keeps, those since
     // the write-back was last started where a host starts it while the run goes on.
     unsigned long written = 0;
-    DestinationState state{}; // the host's own state of the file (hostconfig.h)
 };
 
 #endif

@@ -3,7 +3,7 @@
 #ifndef VELGARIN_FOLDERSEARCH_H
 #define VELGARIN_FOLDERSEARCH_H
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 
 // The drive for velglist: its letter, and the host path of its root folder, to which the host
 // paths of the folders below are joined with hostseparator.
@@ -13,7 +13,8 @@ const char *hostroot();
 // nullptr where the host shows no such drive.
 const char *hostdriveroot(char letter);
 
-// The entries of one folder, in the host's order. Only one folder is read at a time.
+// The entries of one folder, in the host's order. Only one folder is read at a time: the host
+// keeps the state of that one search.
 class FolderReader {
   public:
     enum class Kind {
@@ -33,9 +34,6 @@ class FolderReader {
     // the next call.
     bool next(const char *&name, Kind &kind, const char *&reason);
     void close();
-
-  private:
-    FolderSearch state; // the host's own state of the search (hostconfig.h)
 };
 
 #endif

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 
 // A device's name: up to eight characters, as a device header holds it, and a terminator.
 constexpr std::size_t maxdevicename = 8;

@@ -15,6 +15,14 @@ extern const char hostusage[];
 // What a sole helpword prints for velglist.
 extern const char hostlistusage[];
 
+// The word that asks for the usage, as the messages suggest it to users of this host.
+extern const char helpword[];
+// What the warnings of a command add on this host: where a backslash that runs into ALLPATHS may
+// have gone (joinedhint), and what may have become of a * or ? (expandedhint, empty where nothing
+// expands them).
+extern const char joinedhint[];
+extern const char expandedhint[];
+
 // How a user of this host makes the listing, as a command to type.
 const char *hostlistingcommand();
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 #include "stringrules.h"
 
 // How many bytes after a path the listing keeps readable, so that a path can be looked at

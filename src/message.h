@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 
 // Text shown with each control byte (below 0x20, and 0x7F) as \xHH: a host name may hold an
 // ESC that would reach the terminal or a line feed that would start a line of its own, in a

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "hostconfig.h"
+#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
 #include "stringrules.h"
 
 // A record's path made ready for its line: recordpath.h.

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "console.h"
-#include "handles.h"
-#include "hostconfig.h"
+#include "doshandles.h"
+#include "doslimits.h"
 #include "int21.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "doscalls.h"
+#include "doshandles.h"
 #include "drivefiles.h"
 #include "foldersearch.h"
-#include "handles.h"
 #include "stringrules.h"
 
 namespace {

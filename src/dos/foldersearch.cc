@@ -1,10 +1,30 @@
 // velglist's drive and its directories in DOS: the current drive, searched by find first and find
 // next.
+#include <cstddef>
 #include <cstring>
 
 #include "doscalls.h"
+#include "doshandles.h"
 #include "foldersearch.h"
-#include "handles.h"
+
+// The disk transfer area as find first and find next fill it: DOS's own state of the
+// search, then the entry found.
+struct TransferArea {
+    unsigned char search[21];
+    unsigned char attributes;
+    unsigned char time[2], date[2], size[4];
+    char name[13]; // 8.3 and a terminator
+};
+static_assert(offsetof(TransferArea, attributes) == 0x15 && offsetof(TransferArea, name) == 0x1E &&
+                  sizeof(TransferArea) == 43,
+              "the transfer area is laid out as DOS fills it");
+
+// The one directory search velglist makes at a time: what DOS keeps of it, and whether the entry
+// there is yet to be read.
+static struct FolderSearch {
+    TransferArea found;
+    enum : unsigned char { searching, entrywaiting, searched } step;
+} state;
 
 char hostdriveletter()
 {

@@ -24,6 +24,11 @@ const char hostusage[] =
     "  CD \\\n"
     "  VELGARIN.BAT                     the batch file, from the root\n";
 
+const char helpword[] = "/?";
+// What the warnings add in DOS, which hands the program its command line as typed.
+const char joinedhint[] = "If a backslash was meant, type it: ALLPATHS\\*.BAK\n";
+const char expandedhint[] = "";
+
 const char *hostlistingcommand()
 {
     return "VELGLIST > \\VELGARIN.TXT";

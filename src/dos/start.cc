@@ -5,8 +5,8 @@
 #include "commandline.h"
 #include "console.h"
 #include "doscalls.h"
+#include "doslimits.h"
 #include "dosname.h"
-#include "hostconfig.h"
 #include "message.h"
 
 // The most words of the longest whole command line.

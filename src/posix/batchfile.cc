@@ -14,8 +14,8 @@
 #include "drivefiles.h"
 #include "driveroot.h"
 #include "foldersearch.h"
-#include "handles.h"
 #include "message.h"
+#include "posixhandles.h"
 #include "writeback.h"
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
@@ -25,6 +25,10 @@ DestinationFile::Opened DestinationFile::fail(const char *path, const char *reas
     closehandle(handle);
     return Opened::failed;
 }
+
+// The new batch file, as the host tells it apart from any other put under its name: its device
+// and inode. A run writes one batch file.
+static unsigned long long newfile[2];
 
 static void warn(const Message &message)
 {
@@ -200,8 +204,8 @@ DestinationFile::Opened DestinationFile::open(const char *dospath, const char *t
     // temporary name, cleared here, could be its file.
     if (locked && (failure = cleartemporary(temporarypath, temporaryspellings, temporary, path)))
         return fail(path, failure);
-    if ((failure = locked ? create(temporary, handle, state.identity)
-                          : createown(temporarypath, temporary, handle, state.identity)))
+    if ((failure = locked ? create(temporary, handle, newfile)
+                          : createown(temporarypath, temporary, handle, newfile)))
         return fail(temporary, failure);
     inherited = inheritedmode(old, hasold);
     failed = false;
@@ -235,7 +239,7 @@ static bool names(const char *path, const unsigned long long (&identity)[2])
 // someone else's.
 void DestinationFile::discard()
 {
-    if (names(temporary, state.identity))
+    if (names(temporary, newfile))
         unlinkat(rootfolder, entryof(temporary), 0);
     closehandle(handle);
 }
@@ -268,7 +272,7 @@ bool DestinationFile::close()
     // Only the file written may take the batch file's name. Whoever could put another file under
     // the temporary name between this look and the rename could replace the batch file itself:
     // in a sticky folder nobody else can remove or rename this run's file.
-    if (!names(temporary, state.identity)) {
+    if (!names(temporary, newfile)) {
         why = "no longer the file written; the batch file is left as it was";
         return false;
     }

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "console.h"
-#include "handles.h"
+#include "posixhandles.h"
 
 void Console::write(const char *data, std::size_t size)
 {

@@ -11,7 +11,7 @@
 
 #include "drivefiles.h"
 #include "driveroot.h"
-#include "handles.h"
+#include "posixhandles.h"
 
 bool closehandle(int &handle)
 {

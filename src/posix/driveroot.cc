@@ -7,7 +7,7 @@
 
 #include "driveroot.h"
 #include "foldersearch.h"
-#include "handles.h"
+#include "posixhandles.h"
 
 int rootfolder = -1;
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "dosname.h"
-#include "hostconfig.h"
+#include "posixlimits.h"
 
 // The drive root's folder, opened once: every name of the run is looked up, opened, removed and
 // renamed in this handle, so that a link swapped for another meanwhile cannot move the run to

@@ -10,7 +10,19 @@
 #include <unistd.h>
 
 #include "foldersearch.h"
-#include "handles.h"
+#include "posixhandles.h"
+
+// The one search velglist makes at a time: the folder being read, and the folders on its path
+// from the drive root, held open with the length of each one's host path: each folder is opened by
+// its name in the one above. A DOS path of 64 characters passes through at most 33 folders, the
+// root included.
+constexpr std::size_t maxfolderdepth = 33;
+static struct {
+    DIR *folder;
+    int path[maxfolderdepth];
+    std::size_t pathlength[maxfolderdepth];
+    std::size_t depth;
+} state;
 
 const char *hostroot()
 {

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "handles.h"
 #include "hoststart.h"
+#include "posixhandles.h"
 
 bool hoststart()
 {
@@ -36,6 +36,16 @@ const char hostusage[] =
     "Quote the template, or the shell takes its backslashes and expands * and ?:\n"
     "  velgarin del 'ALLPATHS\\*.BAK'\n"
     "More in the manual page: man velgarin\n";
+
+const char helpword[] = "--help";
+// What the warnings add on this host, where the shell splits the command line: an unquoted
+// backslash is taken away, and an unquoted * or ? is replaced by the names it matches.
+const char joinedhint[] =
+    "The shell takes away a backslash left unquoted: quote the template, as in\n"
+    "velgarin del 'ALLPATHS\\*.BAK'.\n";
+const char expandedhint[] =
+    "The shell may have expanded a * or ? into names: quote the template, as in\n"
+    "velgarin del 'ALLPATHS\\*.BAK'.\n";
 
 const char *hostlistingcommand()
 {

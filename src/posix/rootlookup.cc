@@ -10,7 +10,7 @@
 
 #include "driveroot.h"
 #include "foldersearch.h"
-#include "handles.h"
+#include "posixhandles.h"
 
 // The names of the drive root's entries, one after another with their terminators, once a read of
 // the folder found them all and they fitted: the run looks up three files there, and one read

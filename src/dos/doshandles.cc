@@ -1,5 +1,5 @@
 // What the DOS services share.
-#include "handles.h"
+#include "doshandles.h"
 #include "doscalls.h"
 
 const char *openerror(unsigned error)

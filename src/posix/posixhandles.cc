@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "handles.h"
+#include "posixhandles.h"
 
 bool outputclosed = false;
 

@@ -57,34 +57,6 @@ constexpr std::size_t maxmessage = 256;
 // of names the folders are checked against.
 constexpr std::size_t maxhostdevices = 64;
 
-// The word that asks for the usage, as the messages suggest it to users of this host.
-constexpr char helpword[] = "/?";
-// What the warnings add in DOS, which hands the program its command line as typed.
-constexpr char joinedhint[] = "If a backslash was meant, type it: ALLPATHS\\*.BAK\n";
-constexpr char expandedhint[] = "";
-
-// DOS runs one program at a time: nobody else can put another file under the batch file's
-// temporary name, and the file needs no state of the host's own.
-struct DestinationState {};
-
-// velglist: the disk transfer area as find first and find next fill it: DOS's own state of the
-// search, then the entry found.
-struct TransferArea {
-    unsigned char search[21];
-    unsigned char attributes;
-    unsigned char time[2], date[2], size[4];
-    char name[13]; // 8.3 and a terminator
-};
-static_assert(offsetof(TransferArea, attributes) == 0x15 && offsetof(TransferArea, name) == 0x1E &&
-                  sizeof(TransferArea) == 43,
-              "the transfer area is laid out as DOS fills it");
-
-// A directory search: what DOS keeps of it, and whether the entry there is yet to be read.
-struct FolderSearch {
-    TransferArea found;
-    enum : unsigned char { searching, entrywaiting, searched } step;
-};
-
 // The most entries of the directories on the path being listed (all of them are held until their
 // directory is done), and what joins DOS paths.
 constexpr std::size_t maxentries = 2048;

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 
-#include <dirent.h>
-
 // The listing is read in blocks of this size: reads of 128 and 256 KiB measured hardly faster
 // here (2 ms of 125 on 200 MB), for a larger window.
 constexpr std::size_t readblock = 64 * 1024;
@@ -35,34 +33,6 @@ constexpr std::size_t maxhostpath = 4096 + 16;
 constexpr std::size_t maxmessage = maxhostpath + 256;
 // The host names no devices of the DOS the batch file runs in (hostdevices.h).
 constexpr std::size_t maxhostdevices = 0;
-
-// The word that asks for the usage, as the messages suggest it to users of this host.
-constexpr char helpword[] = "--help";
-// What the warnings add on this host, where the shell splits the command line: an unquoted
-// backslash is taken away, and an unquoted * or ? is replaced by the names it matches.
-constexpr char joinedhint[] =
-    "The shell takes away a backslash left unquoted: quote the template, as in\n"
-    "velgarin del 'ALLPATHS\\*.BAK'.\n";
-constexpr char expandedhint[] =
-    "The shell may have expanded a * or ? into names: quote the template, as in\n"
-    "velgarin del 'ALLPATHS\\*.BAK'.\n";
-
-// The batch file being written, as the host tells it apart from any other put under its name: its
-// device and inode.
-struct DestinationState {
-    unsigned long long identity[2];
-};
-
-// velglist: the folder being read, and the folders on its path from the drive root, held open
-// with the length of each one's host path: each folder is opened by its name in the one above.
-// A DOS path of 64 characters passes through at most 33 folders, the root included.
-constexpr std::size_t maxfolderdepth = 33;
-struct FolderSearch {
-    DIR *folder;
-    int path[maxfolderdepth];
-    std::size_t pathlength[maxfolderdepth];
-    std::size_t depth;
-};
 
 // The most entries of the folders on the path being listed (all of them are held until their
 // folder is done), and what joins host paths.
