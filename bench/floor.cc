@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include VELGARIN_HOST_LIMITS // the host's limits: the build names its header
+#include "posixlimits.h"
 #include "writeback.h"
 
 namespace {
