@@ -37,7 +37,8 @@ void Listing::start(Reader &reader, std::size_t size)
     // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
-    expectpath = skipping = atend = readerror = marked = overlong = broken = false;
+    expectpath = skipping = atend = readerror = marked = overlong = broken = endcut = cutatend =
+        false;
     pathbegin = length = 0;
 }
 
@@ -50,7 +51,10 @@ Found Listing::next()
             expectpath = findkeyword();
         if (expectpath && findpath()) {
             expectpath = false;
-            return overlong ? Found::overlongpath : broken ? Found::brokenpath : Found::path;
+            return overlong ? Found::overlongpath
+                   : broken ? Found::brokenpath
+                   : endcut ? Found::endcutpath
+                            : Found::path;
         }
         // What is left after the whole tokens is the start of one unfinished token.
         if (have - chunkend > maxtoken) {
@@ -107,6 +111,9 @@ bool Listing::findpath()
     pos = static_cast<std::size_t>(p - base);
     overlong = static_cast<std::size_t>(p - begin) > maxtoken;
     broken = cut;
+    // A listing written to its end ends its last line; one that stops inside a path, as an
+    // interrupted listing or a full disk leaves it, names another directory.
+    endcut = cutatend && p == end;
     pathbegin = static_cast<std::size_t>(text - base);
     length = static_cast<std::size_t>(stored - text);
     return true;
@@ -216,12 +223,16 @@ inline bool Listing::skipoverlong(std::size_t from)
 
 // Whole tokens only: the chunk ends after the last whitespace. At the end of the input the last
 // token is whole too, but not when a read error cut it: then it is dropped, as a cut path would
-// name another directory.
+// name another directory. Where the end of the file ends it, without whitespace, a zero byte or a
+// Ctrl-Z after it, the end may have cut it: that is marked.
 inline void Listing::endchunk()
 {
     chunkend = have;
-    if (atend && !readerror)
+    if (atend && !readerror) {
+        cutatend =
+            !marked && have > chunkbegin && !isspace(window[have - 1]) && window[have - 1] != '\0';
         return;
+    }
     while (chunkend > pos && !isspace(window[chunkend - 1]))
         --chunkend;
     if (atend)

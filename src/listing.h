@@ -26,16 +26,19 @@ enum class Found {
     path,         // a record, with its path
     overlongpath, // a record whose path is longer than maxtoken
     brokenpath,   // a record whose path a zero byte cut: more of the path follows it
+    endcutpath,   // a record whose path the end of the listing cut: nothing ends it
     nopath,       // a keyword with no path after it: the last token, or one cut by a read error
     end,          // no more records
 };
 
 // Finds the directory records of a listing: the token "Directory" followed by its path.
 // The listing ends at its end, at the first Ctrl-Z or at a read error, which drops the token it
-// cuts. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20; zero bytes at a token's start
-// are skipped, only its part before the next zero byte counts, and a token longer than maxtoken is
-// never the keyword. Reads in blocks of `blocksize` bytes (at most readblock, at least 1) and holds
-// one block and one unfinished token, whatever the size of the listing.
+// cuts. A last token with neither whitespace, a zero byte nor a Ctrl-Z after it may be cut too:
+// as a path it is Found::endcutpath. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20;
+// zero bytes at a token's start are skipped, only its part before the next zero byte counts, and a
+// token longer than maxtoken is never the keyword. Reads in blocks of `blocksize` bytes (at most
+// readblock, at least 1) and holds one block and one unfinished token, whatever the size of the
+// listing.
 class Listing {
   public:
     // Starts reading `source` from its beginning.
@@ -75,6 +78,8 @@ class Listing {
     bool marked = false;   // a Ctrl-Z ended the input
     bool overlong = false; // the path found was longer than maxtoken
     bool broken = false;   // the path found was cut by a zero byte
+    bool endcut = false;   // the path found was cut by the end of the listing
+    bool cutatend = false; // the last token held, at the end of the input, ends nothing
     std::size_t pathbegin = 0, length = 0;
 };
 

@@ -35,7 +35,7 @@ class MemoryReader : public Reader {
 };
 
 // One entry per record: "P:" and the path, "O" for an overlong path, "B" for one a zero byte
-// cut, "N" for a missing one.
+// cut, "E" for one the end of the listing cut, "N" for a missing one.
 inline std::vector<std::string> scannedrecords(Listing &listing)
 {
     std::vector<std::string> records;
@@ -44,6 +44,7 @@ inline std::vector<std::string> scannedrecords(Listing &listing)
                               ? "P:" + std::string(listing.path(), listing.pathlength())
                           : found == Found::overlongpath ? "O"
                           : found == Found::brokenpath   ? "B"
+                          : found == Found::endcutpath   ? "E"
                                                          : "N");
     return records;
 }
@@ -60,6 +61,9 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
 inline std::vector<std::string> referencerecords(const std::string &bytes)
 {
     const std::string text = bytes.substr(0, bytes.find('\x1a'));
+    // Without a Ctrl-Z, a last byte that is neither whitespace nor a zero byte may end a cut token.
+    const bool cutatend = text.size() == bytes.size() && !text.empty() && text.back() != '\0' &&
+                          text.back() != ' ' && (text.back() < '\t' || text.back() > '\r');
     std::vector<std::string> tokens;
     std::string token;
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -93,6 +97,8 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             records.push_back("O");
         else if (broken(tokens[i]))
             records.push_back("B");
+        else if (cutatend && i + 1 == tokens.size())
+            records.push_back("E");
         else
             records.push_back("P:" + stored(tokens[i]));
     }

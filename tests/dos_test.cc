@@ -361,7 +361,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
          }},
         {{"a folder in the batch file's place",
-          "Directory C:\\",
+          "Directory C:\\\r\n",
           {"cd", "ALLPATHS"},
           [](const std::string &d) { mkdir((d + "/VELGARIN.BAT").c_str(), 0755); }},
          [](const Outcome &o) {
@@ -369,7 +369,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.status, 254);
          }},
         {{"an option",
-          "Directory C:\\",
+          "Directory C:\\\r\n",
           {"/S", "DEL", "ALLPATHS"},
           [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); }},
          [](const Outcome &o) {
@@ -377,7 +377,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.status, 1);
              EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
          }},
-        {{"/?", "Directory C:\\", {"/?"}},
+        {{"/?", "Directory C:\\\r\n", {"/?"}},
          [](const Outcome &o) {
              EXPECT_EQ(o.out.substr(0, 28), "Usage: VELGARIN.COM WORD...\r");
              EXPECT_EQ(o.status, 0);
@@ -391,7 +391,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_TRUE(o.out == withcrlf(withoutcr(expectedlines(records))));
          }},
         {{"a stale temporary file",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           [](const std::string &d) { writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n"); }},
          [](const Outcome &o) {
@@ -449,7 +449,7 @@ TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
              EXPECT_FALSE(o.hasbat) << "a batch file appeared: " << brief(o.bat);
          }},
         {{"a stale read-only, hidden system temporary file",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           staletemporaryfile,
           false,
@@ -464,7 +464,7 @@ TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
              EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
          }},
         {{"a batch file with the read-only attribute",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           oldbatchfile,
           false,
@@ -517,7 +517,7 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
     runandcheck(
         {
             {{"a read-only batch file",
-              "Directory C:\\DOS",
+              "Directory C:\\DOS\r\n",
               {"cd", "ALLPATHS"},
               [](const std::string &d) {
                   oldbatchfile(d);
@@ -533,7 +533,7 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
                  EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
              }},
             {{"a read-only stale temporary file",
-              "Directory C:\\DOS",
+              "Directory C:\\DOS\r\n",
               {"cd", "ALLPATHS"},
               [](const std::string &d) {
                   staletemporaryfile(d);

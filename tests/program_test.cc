@@ -123,7 +123,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
 {
     const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
     const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
-    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\"); };
+    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\\r\n"); };
     const struct {
         const char *name;
         std::function<int()> prepare; // 0 when done
@@ -145,7 +145,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
         {"two spellings of the listing",
          [&] {
              listing();
-             writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+             writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
              return 0;
          },
          source, "velgarin.txt", "spelt more than one way: VELGARIN.TXT velgarin.txt", nullptr},
@@ -191,7 +191,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
 
 TEST_F(Program, NamesMatchRegardlessOfCase)
 {
-    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
     writefile(at("Velgarin.Bat"), "OLD CONTENT THAT IS LONGER\r\n");
     const Result r = run({"cd", "ALLPATHS"});
     EXPECT_EQ(r.status, 2);
@@ -211,7 +211,7 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
 // temporary name goes, and each one not spelt as the host's own is named.
 TEST_F(Program, EverySpellingOfTheTemporaryNameGoesWithAWord)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const char *name : {"velgarin.tmp", "VELGARIN.TMP", "Velgarin.Tmp"})
         writefile(at(name), "a stopped run's file");
     const Result r = run({"cd", "ALLPATHS"});
@@ -230,7 +230,7 @@ TEST_F(Program, NamesMatchRegardlessOfCaseInAFolderOfManyEntries)
 {
     for (int i = 0; i < 3000; ++i)
         writefile(at("FILLER" + std::to_string(i) + std::string(100, 'X')), "");
-    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
     writefile(at("Velgarin.Bat"), "OLD\r\n");
     writefile(at("VELGARIN.TMP"), "a stopped run's file");
     const Result r = run({"cd", "ALLPATHS"});
@@ -372,13 +372,13 @@ TEST_F(Program, FailuresOfTheListingAreReported)
 
 TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     const Result r = run({"cd", "ALLPATHS"},
                          {Stdout::allclosed, -1, Root::variable, {"VELGARIN_FAULT_DEVNULL=1"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(exists(at("velgarin.bat")));
     EXPECT_FALSE(exists(at("velgarin.tmp")));
-    EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS");
+    EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS\r\n");
 
     // With /dev/null at hand the closed streams are replaced and the run goes on.
     EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::allclosed}).status, 2);
@@ -397,7 +397,7 @@ void waitformidway(const Child &child)
 // file would run the old one.
 TEST_F(Program, ACommandOfTooManyWordsIsRefused)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     const Result r = run(std::vector<std::string>(4097, "ALLPATHS"));
     EXPECT_EQ(r.status, 1);
@@ -565,7 +565,7 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
 
 TEST_F(Program, ATemporaryNameThatCannotBeClearedIsNamed)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     ASSERT_EQ(mkdir(at("velgarin.tmp").c_str(), 0700), 0);
     const Result r = run({"cd", "ALLPATHS"});
@@ -694,7 +694,7 @@ TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
 
 TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0604), 0);
     EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2);
@@ -708,7 +708,7 @@ TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
 // of the new file, the flush of the folder after the rename.
 TEST_F(Program, FileSystemRefusalsAroundTheBatchFile)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     const std::string failed =
         "Error: Cannot write destination \\velgarin.bat!\nError: Cannot write " +
         at("velgarin.tmp") + ": Input/output error!\n";
@@ -826,7 +826,7 @@ TEST_F(Program, OnlyTheRunnersOwnBatchFileHandsOnItsPermissionBits)
         {"another user's world-writable setuid file", stranger, 04777, created},
         {"another user's file", stranger, 0664, created},
     };
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const auto &c : cases) {
         writefile(at("velgarin.bat"), "OLD\r\n");
         if (c.owner >= 0) {

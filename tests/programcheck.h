@@ -122,19 +122,19 @@ inline std::vector<Golden> goldencases()
          2},
         {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
          delout, "", 2},
-        {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
+        {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS\r\n",
          delargs, del, delout, "", 2},
         {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "",
          norecords, 2},
         {"no placeholder: the same line for every directory",
-         "Directory C:\\ Directory C:\\DOS",
+         "Directory C:\\ Directory C:\\DOS\r\n",
          {"dir", "/w"},
          "DIR /W \r\nDIR /W \r\n",
          "DIR /W \nDIR /W \n",
          noplaceholder,
          2},
         {"-h, -V and --help after the first word are words",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"echo", "-h", "-V", "--help", "ALLPATHS"},
          "ECHO -H -V --HELP C:\\DOS \r\n",
          "ECHO -H -V --HELP C:\\DOS \n",
@@ -142,7 +142,7 @@ inline std::vector<Golden> goldencases()
          2},
         // A backslash the shell took away, or one not typed: the path runs into a name.
         {"ALLPATHS followed by a name's character is warned about",
-         "Directory C:\\GAMES",
+         "Directory C:\\GAMES\r\n",
          {"echo", "ALLPATHS*.BAK", "allpathsold", "ALLPATHS1", "ALLPATHS?", "X=ALLPATHS_",
           "ALLPATHS.OLD", "ALLPATHS\\X", "ALLPATHS-", "ALLPATHS"},
          "ECHO C:\\GAMES*.BAK C:\\GAMESOLD C:\\GAMES1 C:\\GAMES? X=C:\\GAMES_ C:\\GAMES.OLD "
@@ -158,7 +158,7 @@ inline std::vector<Golden> goldencases()
              quotehint,
          2},
         {"keyword as path",
-         "Directory Directory Directory C:\\A",
+         "Directory Directory Directory C:\\A\r\n",
          {"echo", "ALLPATHS"},
          "ECHO C:\\A \r\n",
          "ECHO C:\\A \n",
@@ -176,14 +176,14 @@ inline std::vector<Golden> goldencases()
          "Directory C:\\DOS\r\n",
          delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
         {"keyword with a zero byte",
-         "Directory\0xyz C:\\DOS"s,
+         "Directory\0xyz C:\\DOS\r\n"s,
          {"cd", "ALLPATHS"},
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
          "",
          2},
         {"placeholder in any case, path keeps its case",
-         "Directory c:\\Work",
+         "Directory c:\\Work\r\n",
          {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \r\n",
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \n",
@@ -192,7 +192,7 @@ inline std::vector<Golden> goldencases()
          "word of its own.\n",
          2},
         {"one word with ALLPATHS twice is warned about once",
-         "Directory C:\\A Directory C:\\B",
+         "Directory C:\\A Directory C:\\B\r\n",
          {"copy ALLPATHS\\*.BAK ALLPATHS\\OLD", "ALLPATHS ALLPATHS"},
          "COPY C:\\A\\*.BAK ALLPATHS\\OLD C:\\A ALLPATHS \r\n"
          "COPY C:\\B\\*.BAK ALLPATHS\\OLD C:\\B ALLPATHS \r\n",
@@ -203,20 +203,20 @@ inline std::vector<Golden> goldencases()
          "each path a word of its own.\n",
          2},
         {"a FOR template keeps its %%",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"for %%f in (ALLPATHS\\*.bak) do del %%f"},
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \r\n",
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \n",
          "",
          2},
-        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%", delargs,
+        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%\r\n", delargs,
          "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
          "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n", "", 2},
         {"long paths: the bytes that matter anywhere in them",
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100% "
          "Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES "
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B "
-         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\",
+         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\\r\n",
          delargs,
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \r\n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n",
@@ -226,7 +226,7 @@ inline std::vector<Golden> goldencases()
          "Error: Record 3 left out: path holds <, > or |!\n",
          1},
         {"redirection in a path leaves the record out",
-         "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
+         "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS\r\n",
          {"cd", "ALLPATHS"},
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
@@ -235,22 +235,31 @@ inline std::vector<Golden> goldencases()
          "Error: Record 3 left out: path holds <, > or |!\n",
          1},
         {"overlong path leaves the record out",
-         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS", delargs, del, delout,
+         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS\r\n", delargs, del, delout,
          "Error: Record 2 left out: path longer than 999 characters!\n", 1},
         {"overlong argument leaves the record out",
-         "Directory C:\\ Directory C:\\DOS",
+         "Directory C:\\ Directory C:\\DOS\r\n",
          {"del", "ALLPATHS\\" + std::string(995, 'y')},
          "DEL C:\\" + std::string(995, 'Y') + " \r\n",
          "DEL C:\\" + std::string(995, 'Y') + " \n",
          "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
          1},
-        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS"s, delargs,
+        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
          "Error: Record 1 left out: path is empty!\n", 1},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
+        // What an interrupted listing or a full disk leaves: a last path with nothing after it.
+        {"a last root path the end of the listing cuts leaves the record out",
+         "Directory C:\\GAMES\r\nDirectory C:\\", delargs, "DEL C:\\GAMES\\*.BAK \r\n",
+         "DEL C:\\GAMES\\*.BAK \n", "Error: Record 2 left out: the listing ends inside the path!\n",
+         1},
+        {"a last path the end of the listing cuts leaves the record out",
+         "Directory C:\\\r\nDirectory C:\\GAMES\\SA", delargs, "DEL C:\\*.BAK \r\n",
+         "DEL C:\\*.BAK \n", "Error: Record 2 left out: the listing ends inside the path!\n", 1},
+
         {"a line end in an argument is a DOS line end",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"cd ALLPATHS\ndir"},
          "CD C:\\DOS\r\nDIR \r\n",
          "CD C:\\DOS\nDIR \n",
@@ -269,7 +278,7 @@ inline std::vector<Golden> goldencases()
         // FreeCOM expands % again in the names FOR finds; COMMAND.COM takes an undoubled % for a
         // variable: with % variables in the command no form of a % path is safe in both.
         {"a path with % under a command with % of its own is left out",
-         "Directory C:\\100% Directory C:\\100",
+         "Directory C:\\100% Directory C:\\100\r\n",
          {"for %%f in (ALLPATHS\\*.tmp) do del %%f"},
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \r\n",
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \n",
@@ -283,6 +292,12 @@ inline std::vector<Golden> goldencases()
          controlerrors,
          1},
     };
+    // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
+    for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
+        cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
+                         "Directory C:\\GAMES\r\nDirectory C:\\" + ending, delargs,
+                         "DEL C:\\GAMES\\*.BAK \r\nDEL C:\\*.BAK \r\n",
+                         "DEL C:\\GAMES\\*.BAK \nDEL C:\\*.BAK \n", "", 2});
     // No DOS command begins with - or /: a first word that does is an option velgarin does not
     // have, refused before any file is touched. Only a sole help word is answered.
     const std::vector<std::vector<std::string>> options = {{"-h"},
@@ -298,8 +313,8 @@ inline std::vector<Golden> goldencases()
                                                            {"/"}};
     for (const std::vector<std::string> &args : options)
         cases.push_back(
-            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS", args,
-             "", "",
+            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS\r\n",
+             args, "", "",
              "Error: velgarin has no options; " + args[0] +
                  " is each line's command!\n"
                  "Usage: velgarin WORD...\n"
@@ -415,7 +430,7 @@ inline std::vector<Golden> goldencases()
     for (std::size_t count = 0; count < 20; ++count) {
         const std::string letters(count, '\xE9'), number = std::to_string(count);
         cases.push_back({number + " code-page bytes before the last keyword",
-                         letters + " Directory C:\\DOS",
+                         letters + " Directory C:\\DOS\r\n",
                          {"cd", "ALLPATHS"},
                          "CD C:\\DOS \r\n",
                          "CD C:\\DOS \n",
