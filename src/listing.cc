@@ -51,10 +51,11 @@ Found Listing::next()
             expectpath = findkeyword();
         if (expectpath && findpath()) {
             expectpath = false;
-            return overlong ? Found::overlongpath
-                   : broken ? Found::brokenpath
-                   : endcut ? Found::endcutpath
-                            : Found::path;
+            return damagedkeyword ? Found::damaged
+                   : overlong     ? Found::overlongpath
+                   : broken       ? Found::brokenpath
+                   : endcut       ? Found::endcutpath
+                                  : Found::path;
         }
         // What is left after the whole tokens is the start of one unfinished token.
         if (have - chunkend > maxtoken) {
@@ -62,13 +63,13 @@ Found Listing::next()
             skipping = true;
             if (expectpath) {
                 expectpath = false;
-                return Found::overlongpath;
+                return damagedkeyword ? Found::damaged : Found::overlongpath;
             }
         }
         if (!refill()) {
             const bool keyword = expectpath;
             expectpath = false;
-            return keyword ? Found::nopath : Found::end;
+            return !keyword ? Found::end : damagedkeyword ? Found::damaged : Found::nopath;
         }
     }
 }
@@ -150,7 +151,8 @@ bool Listing::findkeyword()
         if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
             continue;
         // Only zero bytes may stand before it in its token, and only a zero byte right after it:
-        // the rest of the token does not count, but its length does.
+        // the rest of the token does not count, but its length does, and bytes other than zero
+        // bytes in it make the keyword a damaged one.
         std::size_t start = at;
         while (start != chunkbegin && base[start - 1] == '\0')
             --start;
@@ -159,13 +161,15 @@ bool Listing::findkeyword()
         std::size_t end = at + keywordlength;
         if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
             continue;
+        bool rest = false;
         while (end < chunkend && !isspace(base[end]))
-            ++end;
+            rest = base[end++] != '\0' || rest;
         if (end - start > maxtoken) {
             pos = end;
             continue;
         }
         pos = end;
+        damagedkeyword = rest;
         return true;
     }
     pos = chunkend;

@@ -27,6 +27,8 @@ enum class Found {
     overlongpath, // a record whose path is longer than maxtoken
     brokenpath,   // a record whose path a zero byte cut: more of the path follows it
     endcutpath,   // a record whose path the end of the listing cut: nothing ends it
+    damaged,      // a keyword token with bytes other than zero bytes after its zero byte; the
+                  // token after it, if any, was taken as its path
     nopath,       // a keyword with no path after it: the last token, or one cut by a read error
     end,          // no more records
 };
@@ -75,11 +77,12 @@ class Listing {
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;
-    bool marked = false;   // a Ctrl-Z ended the input
-    bool overlong = false; // the path found was longer than maxtoken
-    bool broken = false;   // the path found was cut by a zero byte
-    bool endcut = false;   // the path found was cut by the end of the listing
-    bool cutatend = false; // the last token held, at the end of the input, ends nothing
+    bool marked = false;         // a Ctrl-Z ended the input
+    bool overlong = false;       // the path found was longer than maxtoken
+    bool broken = false;         // the path found was cut by a zero byte
+    bool endcut = false;         // the path found was cut by the end of the listing
+    bool cutatend = false;       // the last token held, at the end of the input, ends nothing
+    bool damagedkeyword = false; // the keyword found has bytes after its zero byte
     std::size_t pathbegin = 0, length = 0;
 };
 

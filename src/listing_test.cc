@@ -42,7 +42,12 @@ TEST(Listing, FindsRecordsAsTokens)
          "Directory C:\\A\x1a"
          "B",
          {"P:C:\\A"}},
-        {"keyword with a zero byte", "Directory\0junk C:\\Z\r\n"s, {"P:C:\\Z"}},
+        {"keyword with zero bytes after it", "Directory\0\0 C:\\Z\r\n"s, {"P:C:\\Z"}},
+        // A keyword token with more after its zero byte is damaged: the token after it is no path.
+        {"damaged keyword", "Directory\0junk C:\\Z\r\n"s, {"D"}},
+        {"damaged keyword holding a path", "Directory\0C:\\GAMES\r\nC:\\GAMES\\F.TXT\r\n"s, {"D"}},
+        {"damaged keyword at the end", "Directory C:\\A\r\nDirectory\0\0X"s, {"P:C:\\A", "D"}},
+        {"damaged keyword before a keyword", "Directory\0X Directory C:\\A\r\n"s, {"D"}},
         {"zero byte inside a token before the keyword", "x\0Directory C:\\Z"s, {}},
         // A disk check that ends every message with its zero byte.
         {"zero bytes framing every token",
@@ -68,9 +73,7 @@ TEST(Listing, FindsRecordsAsTokens)
         {"overlong keyword with a zero byte",
          "Directory\0"s + std::string(990, 'y') + " A Directory B\r\n",
          {"P:B"}},
-        {"keyword with a zero byte of 999",
-         "Directory\0"s + std::string(989, 'y') + " A\r\n",
-         {"P:A"}},
+        {"damaged keyword of 999", "Directory\0"s + std::string(989, 'y') + " A\r\n", {"D"}},
         {"keyword after zero bytes, 999 in all",
          std::string(990, '\0') + "Directory A\r\n",
          {"P:A"}},

@@ -73,6 +73,10 @@ void makelines(Listing &listing, PathText &text, const Template &command, Lines 
         } else if (found == Found::brokenpath) {
             lines.fault(record, Message() << "left out: a zero byte cuts the path!\n");
             records.complete = false;
+        } else if (found == Found::damaged) {
+            lines.fault(record, Message()
+                                    << "left out: damaged keyword (bytes after its zero byte)!\n");
+            records.complete = false;
         } else if (found == Found::endcutpath) {
             lines.fault(record, Message() << "left out: the listing ends inside the path!\n");
             records.complete = false;

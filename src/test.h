@@ -35,7 +35,7 @@ class MemoryReader : public Reader {
 };
 
 // One entry per record: "P:" and the path, "O" for an overlong path, "B" for one a zero byte
-// cut, "E" for one the end of the listing cut, "N" for a missing one.
+// cut, "E" for one the end of the listing cut, "N" for a missing one, "D" for a damaged keyword.
 inline std::vector<std::string> scannedrecords(Listing &listing)
 {
     std::vector<std::string> records;
@@ -45,6 +45,7 @@ inline std::vector<std::string> scannedrecords(Listing &listing)
                           : found == Found::overlongpath ? "O"
                           : found == Found::brokenpath   ? "B"
                           : found == Found::endcutpath   ? "E"
+                          : found == Found::damaged      ? "D"
                                                          : "N");
     return records;
 }
@@ -91,6 +92,12 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].size() > maxtoken || stored(tokens[i]) != "Directory")
             continue;
+        // A damaged keyword takes the token after it too, and gives no path.
+        if (broken(tokens[i])) {
+            ++i;
+            records.push_back("D");
+            continue;
+        }
         if (++i == tokens.size())
             records.push_back("N");
         else if (tokens[i].size() > maxtoken)

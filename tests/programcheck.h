@@ -175,8 +175,19 @@ inline std::vector<Golden> goldencases()
          "Directory C:\\\r\n\x1a"
          "Directory C:\\DOS\r\n",
          delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
-        {"keyword with a zero byte",
-         "Directory\0xyz C:\\DOS\r\n"s,
+        // A keyword token with bytes after its zero byte is damaged: the token after it, here a
+        // file's path, is no folder.
+        {"a keyword with bytes after its zero byte is damaged",
+         "Directory\0C:\\GAMES\r\n      C:\\GAMES\\F.TXT\r\nDirectory\0xyz C:\\DOS\r\n"
+         "Directory C:\\\r\n"s,
+         {"cd", "ALLPATHS"},
+         "CD C:\\ \r\n",
+         "CD C:\\ \n",
+         "Error: Record 1 left out: damaged keyword (bytes after its zero byte)!\n"
+         "Error: Record 2 left out: damaged keyword (bytes after its zero byte)!\n",
+         1},
+        {"a keyword with zero bytes after it is the keyword",
+         "Directory\0\0 C:\\DOS\r\n"s,
          {"cd", "ALLPATHS"},
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
