@@ -39,7 +39,8 @@ void Listing::start(Reader &reader, std::size_t size)
     have = chunkbegin = chunkend = pos = 0;
     expectpath = skipping = atend = readerror = marked = overlong = broken = endcut = cutatend =
         false;
-    pathbegin = length = 0;
+    pathbegin = length = heldbegin = 0;
+    heldoffset = recordbegin = recordend = counted = lines = 0;
 }
 
 // Looks for the keyword, then for its path, in the whole tokens at hand; once they are used up,
@@ -117,6 +118,7 @@ bool Listing::findpath()
     endcut = cutatend && p == end;
     pathbegin = static_cast<std::size_t>(text - base);
     length = static_cast<std::size_t>(stored - text);
+    recordend = offsetat(pos);
     return true;
 }
 
@@ -170,6 +172,8 @@ bool Listing::findkeyword()
         }
         pos = end;
         damagedkeyword = rest;
+        recordbegin = offsetat(at);
+        recordend = offsetat(end);
         return true;
     }
     pos = chunkend;
@@ -186,6 +190,8 @@ inline void Listing::carryunfinished()
     const std::size_t tail = have - chunkend;
     const std::size_t front = (readalign - tail % readalign) % readalign;
     std::memmove(window + front, window + chunkend, tail);
+    heldoffset = offsetat(chunkend);
+    heldbegin = front;
     have = front + tail;
     pos = chunkbegin = chunkend = front;
 }
@@ -217,7 +223,8 @@ inline bool Listing::skipoverlong(std::size_t from)
     while (white < have && !isspace(window[white]))
         ++white;
     if (white == have) {
-        have = 0;
+        heldoffset = offsetat(have);
+        heldbegin = have = 0;
         return false;
     }
     skipping = false;
@@ -258,4 +265,148 @@ bool Listing::refill()
     }
     endchunk();
     return true;
+}
+
+// Whether the token at `at`, which the chunk holds whole, is the keyword as findkeyword() takes it.
+bool Listing::keywordat(std::size_t at) const
+{
+    const char *base = window;
+    std::size_t text = at;
+    while (text < chunkend && base[text] == '\0')
+        ++text;
+    if (chunkend - text < keywordlength || std::memcmp(base + text, keyword, keywordlength) != 0)
+        return false;
+    std::size_t end = text + keywordlength;
+    if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
+        return false;
+    while (end < chunkend && !isspace(base[end]))
+        ++end;
+    return end - at <= maxtoken;
+}
+
+bool Listing::lineends()
+{
+    for (;;) {
+        const char *base = window, *end = base + chunkend, *p = base + pos;
+        for (;;) {
+            while (p < end && isspace(*p) && *p != '\r' && *p != '\n')
+                ++p;
+            // A token of zero bytes only holds nothing.
+            const char *token = p;
+            while (p < end && *p == '\0')
+                ++p;
+            if (p == token || (p < end && !isspace(*p)) ||
+                static_cast<std::size_t>(p - token) > maxtoken) {
+                p = token;
+                break;
+            }
+        }
+        pos = static_cast<std::size_t>(p - base);
+        if (p < end)
+            return *p == '\r' || *p == '\n' || keywordat(pos);
+        // An unfinished token too long to be the keyword, or the end.
+        if (have - chunkend > maxtoken)
+            return false;
+        if (!refill())
+            return !readerror;
+    }
+}
+
+// Counts the line feeds up to `to`, from where the last count ended: in the window where it still
+// holds them, otherwise read again. False when they cannot be read.
+bool Listing::countlines(Offset to, char *scratch, std::size_t size)
+{
+    if (to < counted)
+        counted = lines = 0;
+    while (counted < to && counted < heldoffset) {
+        const Offset left = (to < heldoffset ? to : heldoffset) - counted;
+        const long got = source->readat(scratch, left < size ? left : size, counted);
+        if (got <= 0)
+            return false;
+        for (long i = 0; i < got; ++i)
+            lines += scratch[i] == '\n';
+        counted += static_cast<Offset>(got);
+    }
+    if (counted >= to)
+        return true;
+    for (const char *p = window + heldbegin + (counted - heldoffset), *end = p + (to - counted);
+         p != end; ++p)
+        lines += *p == '\n';
+    counted = to;
+    return true;
+}
+
+// Up to `size` bytes from `from` on, where the window holds them or read again into `scratch`:
+// `bytes` points at them. Returns how many.
+std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size, const char *&bytes)
+{
+    const Offset heldend = offsetat(have);
+    if (from >= heldoffset && heldend - from >= size) {
+        bytes = window + heldbegin + (from - heldoffset);
+        return size;
+    }
+    bytes = scratch;
+    const long got = source->readat(scratch, size, from);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+// The most bytes of a record a message shows, and the most characters they make there.
+static constexpr std::size_t quotebytes = 64, quotewidth = 64;
+
+void Listing::describe(Message &message, char *scratch, std::size_t size, bool wholeline)
+{
+    if (countlines(recordbegin, scratch, size))
+        message << "  Line " << lines + 1 << ": ";
+    else
+        message << "  At byte " << recordbegin << ": ";
+    const char *bytes = nullptr;
+    const std::size_t want = quotebytes < size ? quotebytes : size;
+    const std::size_t got = fetch(recordbegin, scratch, want, bytes);
+    // Tokens, each without the zero bytes before and after it, one space between them; the text
+    // ends at the record's end, or with `wholeline` at the first line end after it.
+    static const char hex[] = "0123456789ABCDEF";
+    char text[quotewidth + 4];
+    std::size_t used = 0, i = 0;
+    bool cut = false;
+    for (;;) {
+        while (
+            i < got && (isspace(bytes[i]) || bytes[i] == '\0') &&
+            !(wholeline && recordbegin + i >= recordend && (bytes[i] == '\r' || bytes[i] == '\n')))
+            ++i;
+        const Offset at = recordbegin + i;
+        if (i == got || bytes[i] == ctrlz || (!wholeline && at >= recordend) ||
+            (wholeline && at >= recordend && (bytes[i] == '\r' || bytes[i] == '\n'))) {
+            cut = i == got && got == want && (wholeline || at < recordend);
+            break;
+        }
+        if (used != 0)
+            text[used++] = ' ';
+        std::size_t last = i;
+        while (last < got && !isspace(bytes[last]))
+            ++last;
+        std::size_t stored = last;
+        while (stored > i && bytes[stored - 1] == '\0')
+            --stored;
+        for (; i < stored && !cut; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            const bool plain = byte >= 0x20 && byte != 0x7F;
+            if (used + (plain ? 1 : 4) > quotewidth) {
+                cut = true;
+                break;
+            }
+            if (plain) {
+                text[used++] = bytes[i];
+            } else {
+                text[used++] = '\\';
+                text[used++] = 'x';
+                text[used++] = hex[byte >> 4];
+                text[used++] = hex[byte & 15];
+            }
+        }
+        if (cut)
+            break;
+        i = last;
+    }
+    text[used] = '\0';
+    message << text << (cut ? "...\n" : "\n");
 }

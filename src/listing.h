@@ -6,17 +6,24 @@
 #include <cstddef>
 
 #include "hostconfig.h"
+#include "message.h"
 #include "stringrules.h"
 
 // How many bytes after a path the listing keeps readable, so that a path can be looked at
 // sixteen bytes at a time without a look past the end of its buffer.
 constexpr std::size_t pathslack = 16;
 
+// A place in the listing: how many bytes lie before it.
+using Offset = unsigned long;
+
 // Where the listing's bytes come from.
 class Reader {
   public:
     // Reads up to `size` bytes; returns how many, 0 at the end of the input, -1 on a read error.
     virtual long readsome(char *buffer, std::size_t size) = 0;
+    // Reads up to `size` bytes from `offset` on, as readsome() does, and leaves where readsome()
+    // reads on as it was: a message reads a record's bytes again that the window no longer holds.
+    virtual long readat(char *buffer, std::size_t size, Offset offset) = 0;
 
   protected:
     ~Reader() = default;
@@ -50,6 +57,15 @@ class Listing {
     // maxtoken). The pathslack bytes that follow the path can be read too.
     const char *path() const { return window + pathbegin; }
     std::size_t pathlength() const { return length; }
+    // For Found::path, read before the next call: whether the path ends its line, as far as the
+    // keyword of a record beside it, or the listing's end. Other text after it on its line (as in
+    // Directory C:\MY DOCS) means the path is only the start of a name. Reads on where it must; a
+    // read error before the line's end counts as more text.
+    bool lineends();
+    // Says where the last record found lies: its line's number and its text (the keyword and its
+    // path, or with `wholeline` the line to its end), cut to a width, each control byte escaped.
+    // What the window no longer holds is read again, through `scratch` of `size` bytes.
+    void describe(Message &message, char *scratch, std::size_t size, bool wholeline);
     bool readfailed() const { return readerror; }
     // The listing ended at a Ctrl-Z: nothing after it counts.
     bool endmarked() const { return marked; }
@@ -57,6 +73,10 @@ class Listing {
   private:
     bool findkeyword();
     bool findpath();
+    bool keywordat(std::size_t at) const;
+    bool countlines(Offset to, char *scratch, std::size_t size);
+    std::size_t fetch(Offset from, char *scratch, std::size_t size, const char *&bytes);
+    Offset offsetat(std::size_t at) const { return heldoffset + (at - heldbegin); }
     bool refill();
     void carryunfinished();
     void readnext();
@@ -84,6 +104,14 @@ class Listing {
     bool cutatend = false;       // the last token held, at the end of the input, ends nothing
     bool damagedkeyword = false; // the keyword found has bytes after its zero byte
     std::size_t pathbegin = 0, length = 0;
+    // The window holds the listing's bytes from heldoffset on at window[heldbegin] up to `have`.
+    std::size_t heldbegin = 0;
+    Offset heldoffset = 0;
+    // The last record's bytes: from its keyword to the end of its last token.
+    Offset recordbegin = 0, recordend = 0;
+    // Line feeds are counted only for a message: up to `counted`, there are `lines` of them.
+    Offset counted = 0;
+    unsigned long lines = 0;
 };
 
 // Whether the byte separates tokens: 0x09 to 0x0D and 0x20.

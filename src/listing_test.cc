@@ -36,7 +36,30 @@ TEST(Listing, FindsRecordsAsTokens)
         {"every whitespace byte", "\t\n\v\f\r Directory\t\n\v\f\r P\t", {"P:P"}},
         {"near misses", "directory a DIRECTORY b Directoryx c xDirectory d Director e", {}},
         {"keyword as path", "Directory Directory Directory C:\\X\r\n", {"P:Directory", "P:C:\\X"}},
-        {"path with a space", "Directory C:\\MY DIR Directory C:\\B\r\n", {"P:C:\\MY", "P:C:\\B"}},
+        // More text after a path on its line: the path is only the start of a name.
+        {"path with a space", "Directory C:\\MY DIR Directory C:\\B\r\n", {"T", "P:C:\\B"}},
+        {"records side by side", "Directory C:\\A\tDirectory C:\\B \r\n", {"P:C:\\A", "P:C:\\B"}},
+        {"text after a path at the end", "Directory C:\\A X", {"T"}},
+        {"text after a path, past blocks of spaces",
+         "Directory C:\\A" + std::string(70000, ' ') + "X\r\n",
+         {"T"}},
+        {"a line end after a path, past blocks of spaces",
+         "Directory C:\\A" + std::string(70000, ' ') + "\r\nX",
+         {"P:C:\\A"}},
+        {"text after a path, before a line end", "Directory C:\\A \t\v\fX\r\n", {"T"}},
+        {"text on the next line",
+         "Directory C:\\A \r X\nDirectory C:\\B\n\n X",
+         {"P:C:\\A", "P:C:\\B"}},
+        {"zero bytes after a path hold nothing", "Directory C:\\A\0 \0\0 \r\n"s, {"P:C:\\A"}},
+        {"a zero-framed token after a path", "Directory C:\\A \0X\0\r\n"s, {"T"}},
+        {"near miss of the keyword after a path", "Directory C:\\A Directoryx C:\\B\r\n", {"T"}},
+        {"damaged keyword after a path",
+         "Directory C:\\A Directory\0x C:\\B\r\n"s,
+         {"P:C:\\A", "D"}},
+        {"overlong token after a path", "Directory C:\\A " + long1000 + "\r\n", {"T"}},
+        {"keyword after a path, then overlong",
+         "Directory C:\\A Directory " + long1000,
+         {"P:C:\\A", "O"}},
         {"ctrl-z ends the input", "Directory C:\\A\x1a Directory C:\\B", {"P:C:\\A"}},
         {"ctrl-z inside a path",
          "Directory C:\\A\x1a"
@@ -57,9 +80,9 @@ TEST(Listing, FindsRecordsAsTokens)
         {"path cut by a zero byte", "Directory C:\\A\0B Directory C:\\C\r\n"s, {"B", "P:C:\\C"}},
         {"path cut by a zero byte after zero bytes", "Directory C:\\A\0\0\0B"s, {"B"}},
         {"path of a zero byte", "Directory \0"s, {"P:"}},
-        {"path of a zero byte, then a token", "Directory \0 C:\\A"s, {"P:"}},
+        {"path of a zero byte, then a token", "Directory \0 C:\\A"s, {"T"}},
         {"high bytes",
-         "Directory C:\\\x81\xe9\xff \xa0"
+         "Directory C:\\\x81\xe9\xff\r\n\xa0"
          "Directory b",
          {"P:C:\\\x81\xe9\xff"}},
         {"last token is the keyword", "Directory A Directory", {"P:A", "N"}},
@@ -106,11 +129,13 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
         Records records;
     };
     const ErrorCase cases[] = {
-        {"error between tokens", "Directory C:\\A Directory C:\\B ", {"P:C:\\A", "P:C:\\B"}},
+        {"error after a line end", "Directory C:\\A Directory C:\\B\r\n", {"P:C:\\A", "P:C:\\B"}},
+        // The rest of the line is not known: it may hold more of the name.
+        {"error between tokens", "Directory C:\\A Directory C:\\B ", {"P:C:\\A", "T"}},
         {"error inside a path", "Directory C:\\A Directory C:\\GAMES\\SA", {"P:C:\\A", "N"}},
         {"error right after a root path", "Directory C:\\", {"N"}},
-        {"error inside the keyword", "Directory C:\\A Direct", {"P:C:\\A"}},
-        {"error right after the keyword", "Directory C:\\A Directory", {"P:C:\\A"}},
+        {"error inside the keyword", "Directory C:\\A Direct", {"T"}},
+        {"error right after the keyword", "Directory C:\\A Directory", {"T"}},
         {"error after the keyword's space", "Directory\t", {"N"}},
         {"error inside an overlong path", "Directory " + std::string(1200, 'x'), {"O"}},
     };

@@ -33,11 +33,19 @@ Message recordfault(std::size_t record, const Message &why)
 
 // Builds the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
-static bool makeline(const Listing &listing, PathText &text, const Template &command, Lines &lines,
+static bool makeline(Listing &listing, PathText &text, const Template &command, Lines &lines,
                      std::size_t record)
 {
     const RecordPath path =
         preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
+    // The path is prepared first: a look past it may read on, over the window that holds it.
+    if (!listing.lineends()) {
+        Message why;
+        why << "left out: more text after the path on its line!\n";
+        listing.describe(why, text.bytes, sizeof text.bytes, true);
+        lines.fault(record, why);
+        return false;
+    }
     if (path.leftout) {
         Message why;
         why << "left out: ";

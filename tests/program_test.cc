@@ -345,18 +345,18 @@ TEST_F(Program, ReadErrorEndsTheListing)
 
 TEST_F(Program, FailuresOfTheListingAreReported)
 {
-    const std::string listing = "Directory C:\\DOS Directory C:\\GAMES\\SAVES\r\n";
+    const std::string listing = "Directory C:\\DOS\r\nDirectory C:\\GAMES\\SAVES\r\n";
     const std::string readerror = "Error: Cannot read source \\velgarin.txt!\n";
     struct Case {
         const char *name;
         std::string fault;
         std::string bat, err;
     } cases[] = {
-        {"read error right after the root's path", "VELGARIN_FAULT_READ=31", "CD C:\\DOS \r\n",
+        {"read error right after the root's path", "VELGARIN_FAULT_READ=32", "CD C:\\DOS \r\n",
          "Error: Record 2 has no path!\n" + readerror},
-        {"read error inside a path", "VELGARIN_FAULT_READ=37", "CD C:\\DOS \r\n",
+        {"read error inside a path", "VELGARIN_FAULT_READ=38", "CD C:\\DOS \r\n",
          "Error: Record 2 has no path!\n" + readerror},
-        {"read error inside the keyword", "VELGARIN_FAULT_READ=22", "CD C:\\DOS \r\n", readerror},
+        {"read error inside the keyword", "VELGARIN_FAULT_READ=23", "CD C:\\DOS \r\n", readerror},
         {"the listing does not close", "VELGARIN_FAULT_CLOSE=1",
          "CD C:\\DOS \r\nCD C:\\GAMES\\SAVES \r\n", "Error: Cannot close source \\velgarin.txt!\n"},
     };

@@ -164,13 +164,27 @@ inline std::vector<Golden> goldencases()
          "ECHO C:\\A \n",
          "Error: Record 1 left out: not a full DOS path!\n",
          1},
-        {"path with a space",
-         "Directory C:\\MY DIR\r\n",
+        // The path is the token after the keyword: more text on its line means it was only the
+        // start of a name, here one with a space, and would name another folder.
+        {"more text after a path on its line leaves the record out",
+         "Directory C:\\MY DOCS\r\nDirectory C:\\A Directory C:\\B\r\n"
+         "Directory C:\\GAMES\tREAD ME.TXT\r\nDirectory C:\\C \r\n\r\n  DOCS\r\n",
          {"dir", "ALLPATHS"},
-         "DIR C:\\MY \r\n",
-         "DIR C:\\MY \n",
-         "",
-         2},
+         "DIR C:\\A \r\nDIR C:\\B \r\nDIR C:\\C \r\n",
+         "DIR C:\\A \nDIR C:\\B \nDIR C:\\C \n",
+         "Error: Record 1 left out: more text after the path on its line!\n"
+         "  Line 1: Directory C:\\MY DOCS\n"
+         "Error: Record 4 left out: more text after the path on its line!\n"
+         "  Line 3: Directory C:\\GAMES READ ME.TXT\n",
+         1},
+        {"more text after a path on the last line leaves the record out",
+         "Directory C:\\A\r\nDirectory C:\\MY DOCS",
+         {"dir", "ALLPATHS"},
+         "DIR C:\\A \r\n",
+         "DIR C:\\A \n",
+         "Error: Record 2 left out: more text after the path on its line!\n"
+         "  Line 2: Directory C:\\MY DOCS\n",
+         1},
         {"ctrl-z ends the listing",
          "Directory C:\\\r\n\x1a"
          "Directory C:\\DOS\r\n",
@@ -448,7 +462,7 @@ inline std::vector<Golden> goldencases()
                          "",
                          2});
         cases.push_back({number + " code-page bytes before the Ctrl-Z",
-                         "Directory C:\\DOS " + letters + "\x1A Directory C:\\GONE",
+                         "Directory C:\\DOS\r\n" + letters + "\x1A Directory C:\\GONE",
                          {"cd", "ALLPATHS"},
                          "CD C:\\DOS \r\n",
                          "CD C:\\DOS \n",

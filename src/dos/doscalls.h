@@ -76,6 +76,20 @@ static inline Answer dosseekend(unsigned handle)
     return answer(r, r.dx << 16 | r.ax);
 }
 
+// Where a seek put the handle, from the start of the file.
+struct SeekAnswer {
+    unsigned long position;
+    bool refused;
+};
+
+// Moves the handle `distance` bytes from `origin` (fromstart, fromcurrent).
+static inline SeekAnswer dosseek(unsigned handle, unsigned origin, unsigned long distance)
+{
+    const Registers r = call({seekfile, origin}, handle, static_cast<unsigned>(distance >> 16),
+                             static_cast<unsigned>(distance & 0xFFFF));
+    return {static_cast<unsigned long>(r.dx) << 16 | r.ax, r.carry};
+}
+
 static inline Answer dosattributes(const char *path)
 {
     const Registers r = call({fileattributes, getattributes}, 0, 0, address(path));

@@ -65,6 +65,17 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     return got.refused ? -1 : static_cast<long>(got.value);
 }
 
+// DOS reads at the handle's place only: it is moved to `offset` and back.
+long SourceFile::readat(char *buffer, std::size_t size, Offset offset)
+{
+    const unsigned file = static_cast<unsigned>(handle);
+    const SeekAnswer place = dosseek(file, fromcurrent, 0);
+    if (place.refused || dosseek(file, fromstart, offset).refused)
+        return -1;
+    const long got = readsome(buffer, size);
+    return dosseek(file, fromstart, place.position).refused ? -1 : got;
+}
+
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
     pathatfault = path;

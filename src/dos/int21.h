@@ -34,6 +34,8 @@ DOSNAME(renamefile, 0x56)  // DS:DX path, ES:DI new path
 // What AL selects.
 DOSNAME(readaccess, 0)    // openfile: for reading
 DOSNAME(writeaccess, 1)   // openfile: for writing
+DOSNAME(fromstart, 0)     // seekfile: from the start of the file
+DOSNAME(fromcurrent, 1)   // seekfile: from the handle's place
 DOSNAME(fromend, 2)       // seekfile: from the end of the file
 DOSNAME(getattributes, 0) // fileattributes
 DOSNAME(setattributes, 1) // fileattributes

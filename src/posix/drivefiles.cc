@@ -228,6 +228,15 @@ long SourceFile::readsome(char *buffer, std::size_t size)
     }
 }
 
+long SourceFile::readat(char *buffer, std::size_t size, Offset offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
 {
     pathatfault = path;
