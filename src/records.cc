@@ -31,6 +31,21 @@ Message recordfault(std::size_t record, const Message &why)
     return Message() << "Error: Record " << record << " " << why;
 }
 
+// The characters of the longest batch file line that the line of `size` bytes at `line` makes: it
+// may hold line feeds, each the end of a line there (`linefeeds`).
+static std::size_t longestbatchline(const char *line, std::size_t size, bool linefeeds)
+{
+    if (!linefeeds)
+        return size;
+    std::size_t longest = 0, start = 0;
+    for (std::size_t i = 0; i <= size; ++i)
+        if (i == size || line[i] == '\n') {
+            longest = i - start > longest ? i - start : longest;
+            start = i + 1;
+        }
+    return longest;
+}
+
 // Builds the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
 static bool makeline(Listing &listing, PathText &text, const Template &command, Lines &lines,
@@ -59,11 +74,17 @@ static bool makeline(Listing &listing, PathText &text, const Template &command, 
                                 << "left out: line longer than " << maxline << " characters!\n");
         return false;
     }
-    const Template::Line line = command.build(path, lines.reserve());
+    char *const built = lines.reserve();
+    const Template::Line line = command.build(path, built);
     if (line.overlongargument) {
         lines.fault(record, Message() << "left out: argument "
                                       << static_cast<std::size_t>(line.overlongargument)
                                       << " longer than " << maxtoken << " characters!\n");
+        return false;
+    }
+    if (longestbatchline(built, line.length, command.haslinefeed()) > maxbatchline) {
+        lines.fault(record,
+                    Message() << "left out: line longer than " << maxbatchline << " characters!\n");
         return false;
     }
     lines.commit(line.length);

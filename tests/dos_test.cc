@@ -656,18 +656,20 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
          untouched},
     });
 
-    // The shell's whole line, where it continues the tail, is the command: here the longest.
+    // The shell's whole line, where it continues the tail, is the command: here the longest. Its
+    // lines are longer than a batch file may hold: a new batch file is written, each record left
+    // out, where the old one stays when the command is refused.
+    const auto taken = [](const Outcome &o) {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.bat, "");
+        EXPECT_EQ(o.out, "");
+    };
     const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
     const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
     ASSERT_EQ(cmdline.size(), 254u);
     runandcheck(
         {
-            {{"the whole line", listing, whole, oldbatch},
-             [&](const Outcome &o) {
-                 EXPECT_EQ(o.status, 2);
-                 EXPECT_EQ(o.bat, lines(whole));
-                 EXPECT_EQ(o.out, withcrlf(withoutcr(lines(whole))));
-             }},
+            {{"the whole line", listing, whole, oldbatch}, taken},
             {{"another command", listing, cut, oldbatch},
              [](const Outcome &o) {
                  EXPECT_EQ(o.status, 1);
@@ -702,8 +704,7 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         runandcheck({{{"a whole line", listing, shorter, oldbatch},
                       [&](const Outcome &o) {
                           if (l.taken) {
-                              EXPECT_EQ(o.status, 2);
-                              EXPECT_EQ(o.bat, lines(shorter));
+                              taken(o);
                           } else {
                               refused(o);
                           }

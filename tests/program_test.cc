@@ -309,9 +309,10 @@ TEST_F(Program, AFailedWriteBackIsAFailedWrite)
     }
 }
 
-// A listing of many megabytes whose few records give lines of a megabyte each: every record gives
-// its whole line, however the listing's file lines and the long lines meet the run's buffers.
-TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesGiveEveryLine)
+// A listing of many megabytes whose few records would give lines of a megabyte each: every record
+// is left out, each with its message, however the listing's file lines and the long lines meet the
+// run's buffers, and no line, cut or whole, reaches the batch file.
+TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesWithLinesOfAMegabyteAreLeftOut)
 {
     std::string listing;
     for (int i = 0; i < 12; ++i) {
@@ -323,14 +324,14 @@ TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesGiveEveryLine)
     std::vector<std::string> words = {"echo", "ALLPATHS"};
     words.insert(words.end(), 1001, std::string(998, 'X'));
     const Result r = run(words);
-    EXPECT_EQ(r.status, 2);
-    std::string tail;
-    for (int w = 0; w < 1001; ++w)
-        tail += std::string(998, 'X') + " ";
+    EXPECT_EQ(r.status, 1);
     std::string expected;
     for (int i = 0; i < 12; ++i)
-        expected += "ECHO C:\\D" + std::to_string(i) + " " + tail + "\r\n";
-    EXPECT_TRUE(batch() == expected) << "the batch file holds " << batch().size() << " bytes";
+        expected += "Error: Record " + std::to_string(i + 1) +
+                    " left out: line longer than 127 characters!\n";
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(batch().empty()) << "the batch file holds " << batch().size() << " bytes";
 }
 
 TEST_F(Program, ReadErrorEndsTheListing)
@@ -618,9 +619,9 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
     if (std::system(
             ("mount -t tmpfs -o size=64k velgarintest '" + disk + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "no small file system can be mounted here (needs root)";
-    // A few KB of listing, some 120 KB of batch file.
-    std::string listing, long200 = std::string(200, 'X');
-    for (int i = 0; i < 500; ++i)
+    // Some 20 KB of listing, some 170 KB of batch file in lines a batch file may hold.
+    std::string listing, long100 = std::string(100, 'X');
+    for (int i = 0; i < 1500; ++i)
         listing += "Directory C:\\D" + std::to_string(i) + "\r\n";
     writefile(disk + "/velgarin.txt", listing);
     writefile(disk + "/velgarin.bat", "OLD\r\n");
@@ -631,7 +632,7 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
         // The drive root is the small disk.
         const std::string saved = root;
         root = disk;
-        child = start({"del", "ALLPATHS\\" + long200}, options);
+        child = start({"del", "ALLPATHS\\" + long100}, options);
         root = saved;
     }
     const Result r = finish(child);

@@ -265,8 +265,9 @@ inline std::vector<Golden> goldencases()
         {"overlong argument leaves the record out",
          "Directory C:\\ Directory C:\\DOS\r\n",
          {"del", "ALLPATHS\\" + std::string(995, 'y')},
-         "DEL C:\\" + std::string(995, 'Y') + " \r\n",
-         "DEL C:\\" + std::string(995, 'Y') + " \n",
+         "",
+         "",
+         "Error: Record 1 left out: line longer than 127 characters!\n"
          "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
          1},
         {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, delargs,
@@ -317,6 +318,51 @@ inline std::vector<Golden> goldencases()
          controlerrors,
          1},
     };
+    // COMMAND.COM cuts a batch file's line after 127 characters and runs the rest: a line of 127 is
+    // written, a longer one leaves its record out. What counts is what the batch file gets: the
+    // path's % doubled, and each line a line feed of the command makes.
+    std::string path121 = "C:\\";
+    for (int i = 0; i < 13; ++i)
+        path121 += "ABCDEFGH\\";
+    path121 += "A";
+    const std::string path122 = path121 + "B", percent121 = path121.substr(0, 120) + "%";
+    const std::string percent120 = path121.substr(0, 111) + "ABCDEFG%\\";
+    const std::string longline = "Error: Record 2 left out: line longer than 127 characters!\n";
+    cases.push_back({"a line of 127 characters is written, one of 128 left out",
+                     "Directory " + path121 + "\r\nDirectory " + path122 + "\r\n",
+                     {"echo", "ALLPATHS"},
+                     "ECHO " + path121 + " \r\n",
+                     "ECHO " + path121 + " \n",
+                     longline,
+                     1});
+    cases.push_back({"a path's % doubled counts to the line's length",
+                     "Directory " + percent120 + "\r\nDirectory " + percent121 + "\r\n",
+                     {"echo", "ALLPATHS"},
+                     "ECHO " + percent120.substr(0, 118) + "%%\\ \r\n",
+                     "ECHO " + percent120.substr(0, 118) + "%%\\ \n",
+                     longline,
+                     1});
+    cases.push_back({"each line a line feed of the command makes is held to 127 characters",
+                     "Directory " + path121 + "\r\nDirectory " + path122 + "\r\n",
+                     {"echo ALLPATHS\necho", "ALLPATHS"},
+                     "ECHO " + path121 + "\r\nECHO " + path121 + " \r\n",
+                     "ECHO " + path121 + "\nECHO " + path121 + " \n",
+                     longline,
+                     1});
+    // An argument of 999 characters in lines of up to 127 is written; one of 1000 is not.
+    std::string feeds, crlffeeds;
+    for (int i = 0; i < 9; ++i) {
+        feeds += "\n" + std::string(98, 'Y');
+        crlffeeds += "\r\n" + std::string(98, 'Y');
+    }
+    const std::string path108 = path121.substr(0, 108), path109 = path121.substr(0, 109);
+    cases.push_back({"an argument of 999 characters in short lines is written",
+                     "Directory " + path108 + "\r\nDirectory " + path109 + "\r\n",
+                     {"echo", "ALLPATHS" + feeds},
+                     "ECHO " + path108 + crlffeeds + " \r\n",
+                     "ECHO " + path108 + feeds + " \n",
+                     "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
+                     1});
     // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
     for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
         cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
