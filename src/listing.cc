@@ -336,8 +336,9 @@ bool Listing::countlines(Offset to, char *scratch, std::size_t size)
     return true;
 }
 
-// Up to `size` bytes from `from` on, where the window holds them or read again into `scratch`:
-// `bytes` points at them. Returns how many.
+// Up to `size` bytes from `from` on, where the window holds them or read again into `scratch`, or
+// what the window holds of them where they cannot be read again: `bytes` points at them. Returns
+// how many.
 std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size, const char *&bytes)
 {
     const Offset heldend = offsetat(have);
@@ -347,7 +348,13 @@ std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size, const c
     }
     bytes = scratch;
     const long got = source->readat(scratch, size, from);
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got > 0)
+        return static_cast<std::size_t>(got);
+    // What the window still holds of them, if it cannot be read again.
+    if (from < heldoffset || from >= heldend)
+        return 0;
+    bytes = window + heldbegin + (from - heldoffset);
+    return static_cast<std::size_t>(heldend - from);
 }
 
 // The most bytes of a record a message shows, and the most characters they make there.
@@ -362,40 +369,46 @@ void Listing::describe(Message &message, char *scratch, std::size_t size, bool w
     const char *bytes = nullptr;
     const std::size_t want = quotebytes < size ? quotebytes : size;
     const std::size_t got = fetch(recordbegin, scratch, want, bytes);
-    // Tokens, each without the zero bytes before and after it, one space between them; the text
-    // ends at the record's end, or with `wholeline` at the first line end after it.
+    // Tokens, each without the zero bytes that frame it (unless it holds nothing else), one space
+    // between them; the text ends at the record's end, or with `wholeline` at the first line end
+    // after it.
     static const char hex[] = "0123456789ABCDEF";
     char text[quotewidth + 4];
     std::size_t used = 0, i = 0;
     bool cut = false;
+    const auto lineend = [](char c) { return c == '\r' || c == '\n'; };
     for (;;) {
-        while (
-            i < got && (isspace(bytes[i]) || bytes[i] == '\0') &&
-            !(wholeline && recordbegin + i >= recordend && (bytes[i] == '\r' || bytes[i] == '\n')))
+        while (i < got && isspace(bytes[i]) &&
+               !(wholeline && recordbegin + i >= recordend && lineend(bytes[i])))
             ++i;
-        const Offset at = recordbegin + i;
-        if (i == got || bytes[i] == ctrlz || (!wholeline && at >= recordend) ||
-            (wholeline && at >= recordend && (bytes[i] == '\r' || bytes[i] == '\n'))) {
-            cut = i == got && got == want && (wholeline || at < recordend);
+        if (i == got || bytes[i] == ctrlz ||
+            (recordbegin + i >= recordend && (!wholeline || lineend(bytes[i])))) {
+            cut = i == got && got == want && (wholeline || recordbegin + i < recordend);
             break;
+        }
+        std::size_t last = i;
+        while (last < got && !isspace(bytes[last]) && bytes[last] != ctrlz)
+            ++last;
+        std::size_t first = i, stored = last;
+        while (first < last && bytes[first] == '\0')
+            ++first;
+        while (stored > first && bytes[stored - 1] == '\0')
+            --stored;
+        if (first == last) {
+            first = i;
+            stored = last;
         }
         if (used != 0)
             text[used++] = ' ';
-        std::size_t last = i;
-        while (last < got && !isspace(bytes[last]))
-            ++last;
-        std::size_t stored = last;
-        while (stored > i && bytes[stored - 1] == '\0')
-            --stored;
-        for (; i < stored && !cut; ++i) {
-            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        for (std::size_t j = first; j < stored; ++j) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[j]);
             const bool plain = byte >= 0x20 && byte != 0x7F;
             if (used + (plain ? 1 : 4) > quotewidth) {
                 cut = true;
                 break;
             }
             if (plain) {
-                text[used++] = bytes[i];
+                text[used++] = bytes[j];
             } else {
                 text[used++] = '\\';
                 text[used++] = 'x';

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "listing.h"
+#include "message.h"
 #include "test.h"
 
 namespace {
@@ -150,6 +151,71 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
                 EXPECT_EQ(listing.next(), Found::end) << c.name;
                 EXPECT_TRUE(listing.readfailed()) << c.name;
             }
+}
+
+// Each record's line and text, as a message shows them, found wherever the blocks cut the listing:
+// in the window, or read again at its offset once the window no longer holds them. The line's
+// number counts the line feeds before the keyword.
+TEST(Listing, DescribesEachRecordByItsLineAndText)
+{
+    const std::string listing = "Volume X\r\n\r\nDirectory C:\\A>NUL\r\n  C:\\A\\F\r\n"
+                                "Directory\r\n\r\n  C:\\SPREAD Directory C:\\MY DOCS\r\n"s +
+                                "\0Directory B:\\GAMES\0\r\n\0Directory\0x\0 B:\\Z\x01\r\n"s +
+                                std::string(3000, ' ') + "\nDirectory C:\\" +
+                                std::string(100, 'L') + "\r\nDirectory \0\0\r\nDirectory"s;
+    const std::vector<std::pair<bool, std::string>> expected = {
+        {false, "  Line 3: Directory C:\\A>NUL\n"},
+        {false, "  Line 5: Directory C:\\SPREAD\n"},
+        {true, "  Line 7: Directory C:\\MY DOCS\n"},
+        {false, "  Line 8: Directory B:\\GAMES\n"},
+        {false, "  Line 9: Directory\\x00x B:\\Z\\x01\n"},
+        {false, "  Line 11: Directory C:\\" + std::string(51, 'L') + "...\n"},
+        {false, "  Line 12: Directory \\x00\\x00\n"},
+        {false, "  Line 13: Directory\n"},
+    };
+    for (std::size_t blocksize : blocksizes)
+        for (std::size_t most : {std::size_t{1}, std::size_t{7}, listing.size() + 1})
+            for (std::size_t scratchsize : {std::size_t{1}, std::size_t{64}, std::size_t{2000}}) {
+                MemoryReader reader(listing, most);
+                Listing scanner;
+                scanner.start(reader, blocksize);
+                std::vector<std::pair<bool, std::string>> described;
+                std::vector<char> scratch(scratchsize);
+                for (Found found; (found = scanner.next()) != Found::end;) {
+                    const bool wholeline = found == Found::path && !scanner.lineends();
+                    Message message;
+                    scanner.describe(message, scratch.data(), scratch.size(), wholeline);
+                    described.push_back({wholeline, std::string(message.data(), message.size())});
+                }
+                // A scratch smaller than the text shows what it holds, cut.
+                if (scratchsize < 64)
+                    continue;
+                EXPECT_EQ(described, expected) << "blocks of " << blocksize << ", reads of " << most
+                                               << ", scratch of " << scratchsize;
+            }
+}
+
+// Where the listing cannot be read again, the message gives the record's offset instead, and what
+// the window holds of it.
+TEST(Listing, DescribesARecordItCannotReadAgainByItsOffset)
+{
+    class UnreadableAgain : public MemoryReader {
+      public:
+        using MemoryReader::MemoryReader;
+        long readat(char *, std::size_t, Offset) override { return -1; }
+    };
+    const std::string listing =
+        "Directory C:\\A\r\n" + std::string(112, '\n') + "Directory C:\\<\r\n";
+    // The second record fills a block of its own.
+    UnreadableAgain reader(listing, 16);
+    Listing scanner;
+    scanner.start(reader, 16);
+    char scratch[100];
+    ASSERT_EQ(scanner.next(), Found::path);
+    ASSERT_EQ(scanner.next(), Found::path);
+    Message message;
+    scanner.describe(message, scratch, sizeof scratch, false);
+    EXPECT_EQ(std::string(message.data(), message.size()), "  At byte 128: Directory C:\\<\n");
 }
 
 // The keyword's last letter and the Ctrl-Z that ends the input at every position of a block, each

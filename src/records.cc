@@ -46,6 +46,16 @@ static std::size_t longestbatchline(const char *line, std::size_t size, bool lin
     return longest;
 }
 
+// Says why the record of that number is left out or has no path, and where it lies in the
+// listing: its line's number and text follow the message `why`. The path text's bytes are free by
+// then (the message holds what it needs of them) and are where the listing is read again.
+static void fault(Listing &listing, PathText &text, Lines &lines, std::size_t record, Message &why,
+                  bool wholeline = false)
+{
+    listing.describe(why, text.bytes, sizeof text.bytes, wholeline);
+    lines.fault(record, why);
+}
+
 // Builds the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
 static bool makeline(Listing &listing, PathText &text, const Template &command, Lines &lines,
@@ -55,10 +65,8 @@ static bool makeline(Listing &listing, PathText &text, const Template &command, 
         preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
     // The path is prepared first: a look past it may read on, over the window that holds it.
     if (!listing.lineends()) {
-        Message why;
-        why << "left out: more text after the path on its line!\n";
-        listing.describe(why, text.bytes, sizeof text.bytes, true);
-        lines.fault(record, why);
+        fault(listing, text, lines, record,
+              Message() << "left out: more text after the path on its line!\n", true);
         return false;
     }
     if (path.leftout) {
@@ -66,52 +74,59 @@ static bool makeline(Listing &listing, PathText &text, const Template &command, 
         why << "left out: ";
         if (path.folder)
             why << "folder " << path.folder << ": ";
-        lines.fault(record, why << path.leftout << "!\n");
+        fault(listing, text, lines, record, why << path.leftout << "!\n");
         return false;
     }
     if (command.longestline(path.length) > maxline) {
-        lines.fault(record, Message()
-                                << "left out: line longer than " << maxline << " characters!\n");
+        fault(listing, text, lines, record,
+              Message() << "left out: line longer than " << maxline << " characters!\n");
         return false;
     }
     char *const built = lines.reserve();
     const Template::Line line = command.build(path, built);
     if (line.overlongargument) {
-        lines.fault(record, Message() << "left out: argument "
-                                      << static_cast<std::size_t>(line.overlongargument)
-                                      << " longer than " << maxtoken << " characters!\n");
+        fault(listing, text, lines, record,
+              Message() << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
+                        << " longer than " << maxtoken << " characters!\n");
         return false;
     }
     if (longestbatchline(built, line.length, command.haslinefeed()) > maxbatchline) {
-        lines.fault(record,
-                    Message() << "left out: line longer than " << maxbatchline << " characters!\n");
+        fault(listing, text, lines, record,
+              Message() << "left out: line longer than " << maxbatchline << " characters!\n");
         return false;
     }
     lines.commit(line.length);
     return true;
 }
 
+// Why a record the listing found is left out, for each fault of the listing's own.
+static const char *listingfault(Found found)
+{
+    switch (found) {
+    case Found::brokenpath:
+        return "left out: a zero byte cuts the path!\n";
+    case Found::damaged:
+        return "left out: damaged keyword (bytes after its zero byte)!\n";
+    case Found::endcutpath:
+        return "left out: the listing ends inside the path!\n";
+    case Found::overlongpath:
+        return "left out: path longer than 999 characters!\n";
+    default:
+        return nullptr;
+    }
+}
+
 void makelines(Listing &listing, PathText &text, const Template &command, Lines &lines,
                Records &records)
 {
+    static_assert(maxtoken == 999, "the message of an overlong path names the limit");
     for (Found found; (found = listing.next()) != Found::end;) {
         const std::size_t record = ++records.count;
         if (found == Found::nopath) {
-            lines.fault(record, Message() << "has no path!\n");
+            fault(listing, text, lines, record, Message() << "has no path!\n");
             records.pathless = true;
-        } else if (found == Found::brokenpath) {
-            lines.fault(record, Message() << "left out: a zero byte cuts the path!\n");
-            records.complete = false;
-        } else if (found == Found::damaged) {
-            lines.fault(record, Message()
-                                    << "left out: damaged keyword (bytes after its zero byte)!\n");
-            records.complete = false;
-        } else if (found == Found::endcutpath) {
-            lines.fault(record, Message() << "left out: the listing ends inside the path!\n");
-            records.complete = false;
-        } else if (found == Found::overlongpath) {
-            lines.fault(record,
-                        Message() << "left out: path longer than " << maxtoken << " characters!\n");
+        } else if (const char *why = listingfault(found)) {
+            fault(listing, text, lines, record, Message() << why);
             records.complete = false;
         } else if (!makeline(listing, text, command, lines, record)) {
             records.complete = false;

@@ -328,7 +328,9 @@ TEST_F(Program, FewRecordsAmongMegabytesOfFileLinesWithLinesOfAMegabyteAreLeftOu
     std::string expected;
     for (int i = 0; i < 12; ++i)
         expected += "Error: Record " + std::to_string(i + 1) +
-                    " left out: line longer than 127 characters!\n";
+                    " left out: line longer than 127 characters!\n  Line " +
+                    std::to_string(1 + i * (1 + 9 * 1024 * 1024 / 12 / 24)) + ": Directory C:\\D" +
+                    std::to_string(i) + "\n";
     EXPECT_EQ(r.err, expected);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(batch().empty()) << "the batch file holds " << batch().size() << " bytes";
@@ -354,9 +356,9 @@ TEST_F(Program, FailuresOfTheListingAreReported)
         std::string bat, err;
     } cases[] = {
         {"read error right after the root's path", "VELGARIN_FAULT_READ=32", "CD C:\\DOS \r\n",
-         "Error: Record 2 has no path!\n" + readerror},
+         "Error: Record 2 has no path!\n  Line 2: Directory\n" + readerror},
         {"read error inside a path", "VELGARIN_FAULT_READ=38", "CD C:\\DOS \r\n",
-         "Error: Record 2 has no path!\n" + readerror},
+         "Error: Record 2 has no path!\n  Line 2: Directory\n" + readerror},
         {"read error inside the keyword", "VELGARIN_FAULT_READ=23", "CD C:\\DOS \r\n", readerror},
         {"the listing does not close", "VELGARIN_FAULT_CLOSE=1",
          "CD C:\\DOS \r\nCD C:\\GAMES\\SAVES \r\n", "Error: Cannot close source \\velgarin.txt!\n"},

@@ -4,6 +4,7 @@
 #define VELGARIN_PROGRAMCHECK_H
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +76,23 @@ inline std::string expectedlines(int count)
     return bat;
 }
 
+// The second line of a left-out record's message: the number of its line in the listing and its
+// text, each control byte as \xHH, cut after 64 characters.
+inline std::string inlisting(std::size_t line, const std::string &text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+        const std::string piece = u < 0x20 || u == 0x7F ? escaped : std::string(1, c);
+        if (shown.size() + piece.size() > 64)
+            return "  Line " + std::to_string(line) + ": " + shown + "...\n";
+        shown += piece;
+    }
+    return "  Line " + std::to_string(line) + ": " + shown + "\n";
+}
+
 struct Golden {
     std::string name;
     std::string listing;
@@ -105,8 +123,10 @@ inline std::vector<Golden> goldencases()
         if ((c >= '\t' && c <= '\r') || c == 0x1a)
             continue;
         controls += "Directory C:\\A"s + static_cast<char>(c) + "B\r\n";
-        controlerrors += "Error: Record " + std::to_string(++record) +
-                         " left out: path holds \" or a control character!\n";
+        ++record;
+        controlerrors += "Error: Record " + std::to_string(record) +
+                         " left out: path holds \" or a control character!\n" +
+                         inlisting(record, "Directory C:\\A"s + static_cast<char>(c) + "B");
     }
     std::vector<Golden> cases = {
         {"empty listing", "", delargs, "", "", norecords, 2},
@@ -162,7 +182,8 @@ inline std::vector<Golden> goldencases()
          {"echo", "ALLPATHS"},
          "ECHO C:\\A \r\n",
          "ECHO C:\\A \n",
-         "Error: Record 1 left out: not a full DOS path!\n",
+         "Error: Record 1 left out: not a full DOS path!\n"
+         "  Line 1: Directory Directory\n",
          1},
         // The path is the token after the keyword: more text on its line means it was only the
         // start of a name, here one with a space, and would name another folder.
@@ -198,7 +219,9 @@ inline std::vector<Golden> goldencases()
          "CD C:\\ \r\n",
          "CD C:\\ \n",
          "Error: Record 1 left out: damaged keyword (bytes after its zero byte)!\n"
-         "Error: Record 2 left out: damaged keyword (bytes after its zero byte)!\n",
+         "  Line 1: Directory\\x00C:\\GAMES C:\\GAMES\\F.TXT\n"
+         "Error: Record 2 left out: damaged keyword (bytes after its zero byte)!\n"
+         "  Line 3: Directory\\x00xyz C:\\DOS\n",
          1},
         {"a keyword with zero bytes after it is the keyword",
          "Directory\0\0 C:\\DOS\r\n"s,
@@ -248,7 +271,9 @@ inline std::vector<Golden> goldencases()
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n",
          "Error: Record 2 left out: path holds two backslashes in a row!\n"
-         "Error: Record 3 left out: path holds <, > or |!\n",
+         "  Line 1: Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES\n"
+         "Error: Record 3 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B\n",
          1},
         {"redirection in a path leaves the record out",
          "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS\r\n",
@@ -256,33 +281,46 @@ inline std::vector<Golden> goldencases()
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
          "Error: Record 1 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\A>NUL\n"
          "Error: Record 2 left out: path holds <, > or |!\n"
-         "Error: Record 3 left out: path holds <, > or |!\n",
+         "  Line 1: Directory C:\\B|X\n"
+         "Error: Record 3 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\<C\n",
          1},
         {"overlong path leaves the record out",
          "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS\r\n", delargs, del, delout,
-         "Error: Record 2 left out: path longer than 999 characters!\n", 1},
+         "Error: Record 2 left out: path longer than 999 characters!\n"
+         "  Line 1: Directory C:\\" +
+             std::string(51, 'x') + "...\n",
+         1},
         {"overlong argument leaves the record out",
          "Directory C:\\ Directory C:\\DOS\r\n",
          {"del", "ALLPATHS\\" + std::string(995, 'y')},
          "",
          "",
          "Error: Record 1 left out: line longer than 127 characters!\n"
-         "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
+         "  Line 1: Directory C:\\\n"
+         "Error: Record 2 left out: argument 2 longer than 999 characters!\n"
+         "  Line 1: Directory C:\\DOS\n",
          1},
         {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
-         "Error: Record 1 left out: path is empty!\n", 1},
+         "Error: Record 1 left out: path is empty!\n  Line 1: Directory \\x00\\x00\n", 1},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
-         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
+         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
+         "Error: Record 2 has no path!\n  Line 1: Directory\n", 1},
         // What an interrupted listing or a full disk leaves: a last path with nothing after it.
         {"a last root path the end of the listing cuts leaves the record out",
          "Directory C:\\GAMES\r\nDirectory C:\\", delargs, "DEL C:\\GAMES\\*.BAK \r\n",
-         "DEL C:\\GAMES\\*.BAK \n", "Error: Record 2 left out: the listing ends inside the path!\n",
+         "DEL C:\\GAMES\\*.BAK \n",
+         "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory C:\\\n",
          1},
         {"a last path the end of the listing cuts leaves the record out",
          "Directory C:\\\r\nDirectory C:\\GAMES\\SA", delargs, "DEL C:\\*.BAK \r\n",
-         "DEL C:\\*.BAK \n", "Error: Record 2 left out: the listing ends inside the path!\n", 1},
+         "DEL C:\\*.BAK \n",
+         "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory "
+         "C:\\GAMES\\SA\n",
+         1},
 
         {"a line end in an argument is a DOS line end",
          "Directory C:\\DOS\r\n",
@@ -300,7 +338,10 @@ inline std::vector<Golden> goldencases()
          "DEL B:\\*.BAK \nDEL B:\\GAMES\\*.BAK \n", "", 2},
         {"a path cut by a zero byte leaves the record out",
          "Directory C:\\GAMES\\SA\0VES Directory C:\\DOS\0\0"s, delargs, "DEL C:\\DOS\\*.BAK \r\n",
-         "DEL C:\\DOS\\*.BAK \n", "Error: Record 1 left out: a zero byte cuts the path!\n", 1},
+         "DEL C:\\DOS\\*.BAK \n",
+         "Error: Record 1 left out: a zero byte cuts the path!\n  Line 1: Directory "
+         "C:\\GAMES\\SA\\x00VES\n",
+         1},
         // FreeCOM expands % again in the names FOR finds; COMMAND.COM takes an undoubled % for a
         // variable: with % variables in the command no form of a % path is safe in both.
         {"a path with % under a command with % of its own is left out",
@@ -308,7 +349,8 @@ inline std::vector<Golden> goldencases()
          {"for %%f in (ALLPATHS\\*.tmp) do del %%f"},
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \r\n",
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \n",
-         "Error: Record 1 left out: path holds % and so does the command!\n",
+         "Error: Record 1 left out: path holds % and so does the command!\n  Line 1: Directory "
+         "C:\\100%\n",
          1},
         {"every control byte that can reach a path leaves its record out",
          controls + "Directory C:\\DOS\r\n",
@@ -327,7 +369,8 @@ inline std::vector<Golden> goldencases()
     path121 += "A";
     const std::string path122 = path121 + "B", percent121 = path121.substr(0, 120) + "%";
     const std::string percent120 = path121.substr(0, 111) + "ABCDEFG%\\";
-    const std::string longline = "Error: Record 2 left out: line longer than 127 characters!\n";
+    const std::string longline = "Error: Record 2 left out: line longer than 127 characters!\n" +
+                                 inlisting(2, "Directory " + path122);
     cases.push_back({"a line of 127 characters is written, one of 128 left out",
                      "Directory " + path121 + "\r\nDirectory " + path122 + "\r\n",
                      {"echo", "ALLPATHS"},
@@ -361,7 +404,8 @@ inline std::vector<Golden> goldencases()
                      {"echo", "ALLPATHS" + feeds},
                      "ECHO " + path108 + crlffeeds + " \r\n",
                      "ECHO " + path108 + feeds + " \n",
-                     "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
+                     "Error: Record 2 left out: argument 2 longer than 999 characters!\n" +
+                         inlisting(2, "Directory " + path109),
                      1});
     // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
     for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
@@ -487,13 +531,15 @@ inline std::vector<Golden> goldencases()
         std::string bat = kept ? "CD " + path + " \r\n" : "";
         for (std::size_t at = 0; (at = bat.find('%', at)) != std::string::npos; at += 2)
             bat.insert(at, "%");
-        cases.push_back({name + (kept ? " is kept" : " is left out"),
-                         "Directory " + token + "\r\n",
-                         {"cd", "ALLPATHS"},
-                         bat,
-                         withoutcr(bat),
-                         kept ? "" : "Error: Record 1 left out: " + why + "!\n",
-                         kept ? 2 : 1});
+        cases.push_back(
+            {name + (kept ? " is kept" : " is left out"),
+             "Directory " + token + "\r\n",
+             {"cd", "ALLPATHS"},
+             bat,
+             withoutcr(bat),
+             kept ? ""
+                  : "Error: Record 1 left out: " + why + "!\n" + inlisting(1, "Directory " + path),
+             kept ? 2 : 1});
     }
     // Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
     // before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
