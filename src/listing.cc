@@ -64,6 +64,8 @@ Found Listing::next()
             skipping = true;
             if (expectpath) {
                 expectpath = false;
+                // Its message shows as much of it as it shows of any path.
+                recordend = static_cast<Offset>(-1);
                 return damagedkeyword ? Found::damaged : Found::overlongpath;
             }
         }
@@ -314,7 +316,7 @@ bool Listing::lineends()
 
 // Counts the line feeds up to `to`, from where the last count ended: in the window where it still
 // holds them, otherwise read again. False when they cannot be read.
-bool Listing::countlines(Offset to, char *scratch, std::size_t size)
+[[gnu::cold]] bool Listing::countlines(Offset to, char *scratch, std::size_t size)
 {
     if (to < counted)
         counted = lines = 0;
@@ -339,7 +341,8 @@ bool Listing::countlines(Offset to, char *scratch, std::size_t size)
 // Up to `size` bytes from `from` on, where the window holds them or read again into `scratch`, or
 // what the window holds of them where they cannot be read again: `bytes` points at them. Returns
 // how many.
-std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size, const char *&bytes)
+[[gnu::cold]] std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size,
+                                         const char *&bytes)
 {
     const Offset heldend = offsetat(have);
     if (from >= heldoffset && heldend - from >= size) {
@@ -360,7 +363,8 @@ std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size, const c
 // The most bytes of a record a message shows, and the most characters they make there.
 static constexpr std::size_t quotebytes = 64, quotewidth = 64;
 
-void Listing::describe(Message &message, char *scratch, std::size_t size, bool wholeline)
+[[gnu::cold]] void Listing::describe(Message &message, char *scratch, std::size_t size,
+                                     bool wholeline)
 {
     if (countlines(recordbegin, scratch, size))
         message << "  Line " << lines + 1 << ": ";

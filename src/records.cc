@@ -49,8 +49,8 @@ static std::size_t longestbatchline(const char *line, std::size_t size, bool lin
 // Says why the record of that number is left out or has no path, and where it lies in the
 // listing: its line's number and text follow the message `why`. The path text's bytes are free by
 // then (the message holds what it needs of them) and are where the listing is read again.
-static void fault(Listing &listing, PathText &text, Lines &lines, std::size_t record, Message &why,
-                  bool wholeline = false)
+[[gnu::cold]] static void fault(Listing &listing, PathText &text, Lines &lines, std::size_t record,
+                                Message &why, bool wholeline = false)
 {
     listing.describe(why, text.bytes, sizeof text.bytes, wholeline);
     lines.fault(record, why);
