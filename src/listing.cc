@@ -37,8 +37,8 @@ void Listing::start(Reader &reader, std::size_t size)
     // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
-    expectpath = skipping = atend = readerror = marked = overlong = broken = endcut = cutatend =
-        false;
+    expectpath = afterof = skipping = atend = readerror = marked = overlong = broken = endcut =
+        cutatend = false;
     pathbegin = length = heldbegin = 0;
     heldoffset = recordbegin = recordend = counted = lines = 0;
 }
@@ -51,7 +51,13 @@ Found Listing::next()
         if (!expectpath)
             expectpath = findkeyword();
         if (expectpath && findpath()) {
-            expectpath = false;
+            // DIR /S prints each folder as "Directory of PATH": the token after "of" is its path.
+            if (!afterof && length == 2 && !overlong && !broken && !endcut &&
+                window[pathbegin] == 'o' && window[pathbegin + 1] == 'f') {
+                afterof = true;
+                continue;
+            }
+            expectpath = afterof = false;
             return damagedkeyword ? Found::damaged
                    : overlong     ? Found::overlongpath
                    : broken       ? Found::brokenpath
@@ -63,7 +69,7 @@ Found Listing::next()
             have = chunkend;
             skipping = true;
             if (expectpath) {
-                expectpath = false;
+                expectpath = afterof = false;
                 // Its message shows as much of it as it shows of any path.
                 recordend = static_cast<Offset>(-1);
                 return damagedkeyword ? Found::damaged : Found::overlongpath;
@@ -71,7 +77,7 @@ Found Listing::next()
         }
         if (!refill()) {
             const bool keyword = expectpath;
-            expectpath = false;
+            expectpath = afterof = false;
             return !keyword ? Found::end : damagedkeyword ? Found::damaged : Found::nopath;
         }
     }

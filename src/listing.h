@@ -45,9 +45,11 @@ enum class Found {
 // cuts. A last token with neither whitespace, a zero byte nor a Ctrl-Z after it may be cut too:
 // as a path it is Found::endcutpath. Tokens are runs of bytes other than 0x09 to 0x0D and 0x20;
 // zero bytes at a token's start are skipped, only its part before the next zero byte counts, and a
-// token longer than maxtoken is never the keyword. Reads in blocks of `blocksize` bytes (at most
-// readblock, at least 1) and holds one block and one unfinished token, whatever the size of the
-// listing.
+// token longer than maxtoken is never the keyword. A keyword token with bytes other than zero bytes
+// after its zero byte is damaged: its record is Found::damaged, whatever its path. Where the token
+// after the keyword is "of", as DIR /S prints it, the token after that is the path. Reads in blocks
+// of `blocksize` bytes (at most readblock, at least 1) and holds one block and one unfinished
+// token, whatever the size of the listing.
 class Listing {
   public:
     // Starts reading `source` from its beginning.
@@ -94,6 +96,7 @@ class Listing {
     std::size_t chunkend = 0;   // window[chunkbegin, chunkend) holds whole tokens only
     std::size_t pos = 0;        // where scanning goes on
     bool expectpath = false;    // a keyword was found, its path not yet
+    bool afterof = false;       // the token after the keyword was "of"
     bool skipping = false;      // inside an overlong token that did not fit the window
     bool atend = false;         // nothing more will be read
     bool readerror = false;

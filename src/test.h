@@ -130,6 +130,10 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             records.push_back("D");
             continue;
         }
+        // DIR /S: "Directory of PATH".
+        if (i + 1 < tokens.size() && stored(tokens[i + 1]) == "of" && !broken(tokens[i + 1]) &&
+            !(cutatend && i + 2 == tokens.size()))
+            ++i;
         if (++i == tokens.size())
             records.push_back("N");
         else if (tokens[i].size() > maxtoken)

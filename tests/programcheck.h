@@ -407,6 +407,50 @@ inline std::vector<Golden> goldencases()
                      "Error: Record 2 left out: argument 2 longer than 999 characters!\n" +
                          inlisting(2, "Directory " + path109),
                      1});
+    // DIR /S prints each folder as "Directory of PATH": FreeCOM's form, without a space before it
+    // (the root's path alone ends in a backslash), and MS-DOS's, with one.
+    const std::vector<std::string> dirlines = {"DEL C:\\*.BAK ", "DEL C:\\DOCS\\*.BAK ",
+                                               "DEL C:\\DOCS\\OLD\\*.BAK "};
+    std::string dirbat, dirout;
+    for (const std::string &line : dirlines) {
+        dirbat += line + "\r\n";
+        dirout += line + "\n";
+    }
+    cases.push_back({"FreeCOM's DIR /S: Directory of PATH",
+                     " Volume in drive C is KITTEST\r\n Volume Serial Number is 7522-F3D5\r\n\r\n"
+                     "Directory of C:\\\r\n\r\n"
+                     "A        TXT             7  01-02-24 10:00a\r\n"
+                     "DOCS                 <DIR>  01-02-24 10:00a\r\n"
+                     "         1 file(s)              7 bytes\r\n\r\n"
+                     "Directory of C:\\DOCS\r\n\r\n"
+                     ".                    <DIR>  01-02-24 10:00a\r\n"
+                     "..                   <DIR>  01-02-24 10:00a\r\n"
+                     "OLD                  <DIR>  01-02-24 10:00a\r\n"
+                     "         0 file(s)              0 bytes\r\n\r\n"
+                     "Directory of C:\\DOCS\\OLD\r\n\r\n"
+                     "NOTES    BAK             5  01-02-24 10:00a\r\n"
+                     "         1 file(s)              5 bytes\r\n\r\n"
+                     "Total files listed:\r\n         2 file(s)             12 bytes\r\n"
+                     "         3 dir(s)      33,402,880 bytes free\r\n",
+                     delargs, dirbat, dirout, "", 2});
+    cases.push_back(
+        {"MS-DOS's DIR /S: a space before Directory of PATH",
+         "\r\n Volume in drive C is MS-DOS_6\r\n Volume Serial Number is 1A2B-3C4D\r\n"
+         " Directory of C:\\\r\n\r\nDOCS         <DIR>     01-02-94  10:00a\r\n"
+         "        1 file(s)          0 bytes\r\n\r\n"
+         " Directory of C:\\DOCS\r\n\r\n.            <DIR>     01-02-94  10:00a\r\n"
+         "OLD          <DIR>     01-02-94  10:00a\r\n\r\n"
+         " Directory of C:\\DOCS\\OLD\r\n\r\nNOTES    BAK         5 01-02-94  10:00a\r\n\r\n"
+         "Total files listed:\r\n        3 file(s)          5 bytes\r\n",
+         delargs, dirbat, dirout, "", 2});
+    cases.push_back({"anything but a full DOS path after Directory of leaves the record out",
+                     "Directory of files\r\nDirectory of C:\\MY DOCS\r\nDirectory of C:\\DOCS\r\n",
+                     delargs, "DEL C:\\DOCS\\*.BAK \r\n", "DEL C:\\DOCS\\*.BAK \n",
+                     "Error: Record 1 left out: not a full DOS path!\n"
+                     "  Line 1: Directory of files\n"
+                     "Error: Record 2 left out: more text after the path on its line!\n"
+                     "  Line 2: Directory of C:\\MY DOCS\n",
+                     1});
     // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
     for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
         cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
