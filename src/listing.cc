@@ -148,6 +148,14 @@ static const char *findlastletter(const char *from, const char *end)
     }
 }
 
+// Whether window[at] follows a UTF-8 byte-order mark at the very start of the listing, which an
+// editor may put there: the token's start, then.
+inline bool Listing::afterbom(std::size_t at) const
+{
+    return offsetat(at) == 3 && at >= chunkbegin + 3 && window[at - 3] == '\xEF' &&
+           window[at - 2] == '\xBB' && window[at - 1] == '\xBF';
+}
+
 // Looks in the current chunk for the next token that is the keyword and moves past it.
 bool Listing::findkeyword()
 {
@@ -166,8 +174,12 @@ bool Listing::findkeyword()
         std::size_t start = at;
         while (start != chunkbegin && base[start - 1] == '\0')
             --start;
-        if (start != chunkbegin && !isspace(base[start - 1]))
-            continue;
+        if (start != chunkbegin && !isspace(base[start - 1])) {
+            if (!afterbom(start))
+                continue;
+            // The mark counts to its token's length, as the window holds it.
+            start -= 3;
+        }
         std::size_t end = at + keywordlength;
         if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
             continue;

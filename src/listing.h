@@ -47,7 +47,8 @@ enum class Found {
 // zero bytes at a token's start are skipped, only its part before the next zero byte counts, and a
 // token longer than maxtoken is never the keyword. A keyword token with bytes other than zero bytes
 // after its zero byte is damaged: its record is Found::damaged, whatever its path. Where the token
-// after the keyword is "of", as DIR /S prints it, the token after that is the path. Reads in blocks
+// after the keyword is "of", as DIR /S prints it, the token after that is the path. A UTF-8
+// byte-order mark at the very start is skipped. Reads in blocks
 // of `blocksize` bytes (at most readblock, at least 1) and holds one block and one unfinished
 // token, whatever the size of the listing.
 class Listing {
@@ -76,6 +77,7 @@ class Listing {
     bool findkeyword();
     bool findpath();
     bool keywordat(std::size_t at) const;
+    bool afterbom(std::size_t at) const;
     bool countlines(Offset to, char *scratch, std::size_t size);
     std::size_t fetch(Offset from, char *scratch, std::size_t size, const char *&bytes);
     Offset offsetat(std::size_t at) const { return heldoffset + (at - heldbegin); }

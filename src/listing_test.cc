@@ -41,6 +41,28 @@ TEST(Listing, FindsRecordsAsTokens)
         {"path with a space", "Directory C:\\MY DIR Directory C:\\B\r\n", {"T", "P:C:\\B"}},
         {"records side by side", "Directory C:\\A\tDirectory C:\\B \r\n", {"P:C:\\A", "P:C:\\B"}},
         {"text after a path at the end", "Directory C:\\A X", {"T"}},
+        // A byte-order mark at the very start, as an editor saves it, is no part of the keyword.
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "Directory C:\\\r\n",
+         {"P:C:\\"}},
+        {"byte-order mark and zero bytes", "\xEF\xBB\xBF\0Directory C:\\\r\n"s, {"P:C:\\"}},
+        {"byte-order mark, then the keyword cut",
+         "\xEF\xBB\xBF"
+         "Director",
+         {}},
+        {"byte-order mark not at the start",
+         " \xEF\xBB\xBF"
+         "Directory C:\\\r\n",
+         {}},
+        {"two byte-order marks",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Directory C:\\\r\n",
+         {}},
+        {"a part of the byte-order mark",
+         "\xBB\xBF"
+         "Directory C:\\\r\n",
+         {}},
         // DIR /S prints "Directory of PATH".
         {"the token of before the path",
          " Directory of C:\\A\r\nDirectory of\tC:\\B\r\n",
@@ -327,6 +349,9 @@ std::string randomlisting(std::mt19937 &random)
     const int count = std::uniform_int_distribution<int>(0, 40)(random);
     for (int i = 0; i < count; ++i)
         listing += pick(random, pieces);
+    // A byte-order mark at the start, now and then.
+    if (std::uniform_int_distribution<int>(0, 4)(random) == 0)
+        listing = "\xEF\xBB\xBF" + listing;
     // The Ctrl-Z that ends the input is rare enough to leave most listings whole.
     if (std::uniform_int_distribution<int>(0, 9)(random) > 0) {
         std::string cleaned;

@@ -71,12 +71,17 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
 
 inline std::vector<std::string> referencerecords(const std::string &bytes)
 {
-    const std::string text = bytes.substr(0, bytes.find('\x1a'));
+    // A byte-order mark at the very start is skipped, but counts to its token's length.
+    const std::size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string text = bytes.substr(0, bytes.find('\x1a')).substr(bom);
     // Without a Ctrl-Z, a last byte that is neither whitespace nor a zero byte may end a cut token.
-    const bool cutatend = text.size() == bytes.size() && !text.empty() && text.back() != '\0' &&
-                          text.back() != ' ' && (text.back() < '\t' || text.back() > '\r');
-    // Each token, and whether a line end lies between it and the token before.
+    const bool cutatend = bytes.find('\x1a') == std::string::npos && !text.empty() &&
+                          text.back() != '\0' && text.back() != ' ' &&
+                          (text.back() < '\t' || text.back() > '\r');
+    // Each token, its length in the listing, and whether a line end lies between it and the token
+    // before.
     std::vector<std::string> tokens;
+    std::vector<std::size_t> lengths;
     std::vector<bool> newline;
     std::string token;
     bool lineend = false;
@@ -85,6 +90,7 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
             if (!token.empty()) {
                 tokens.push_back(token);
+                lengths.push_back(token.size() + (i == token.size() ? bom : 0));
                 newline.push_back(lineend);
                 lineend = false;
             }
@@ -105,8 +111,8 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
         const std::size_t zero = t.find('\0', start);
         return zero != std::string::npos && t.find_first_not_of('\0', zero) != std::string::npos;
     };
-    auto iskeyword = [&](const std::string &t) {
-        return t.size() <= maxtoken && stored(t) == "Directory";
+    auto iskeyword = [&](std::size_t i) {
+        return lengths[i] <= maxtoken && stored(tokens[i]) == "Directory";
     };
     // Whether the path token at `i` ends its line: the next token that holds more than zero bytes
     // lies on another line or is the keyword.
@@ -116,13 +122,13 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
                 return true;
             if (tokens[j].size() > maxtoken ||
                 tokens[j].find_first_not_of('\0') != std::string::npos)
-                return iskeyword(tokens[j]);
+                return iskeyword(j);
         }
         return true;
     };
     std::vector<std::string> records;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!iskeyword(tokens[i]))
+        if (!iskeyword(i))
             continue;
         // A damaged keyword takes the token after it too, and gives no path.
         if (broken(tokens[i])) {

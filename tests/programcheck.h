@@ -451,6 +451,11 @@ inline std::vector<Golden> goldencases()
                      "Error: Record 2 left out: more text after the path on its line!\n"
                      "  Line 2: Directory of C:\\MY DOCS\n",
                      1});
+    // A listing saved by an editor that puts a UTF-8 byte-order mark before its text.
+    cases.push_back({"a byte-order mark at the start is skipped",
+                     "\xEF\xBB\xBF"
+                     "Directory C:\\\r\nDirectory C:\\DOS\r\n",
+                     delargs, del, delout, "", 2});
     // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
     for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
         cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
