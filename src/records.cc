@@ -106,7 +106,7 @@ static const char *listingfault(Found found)
     case Found::brokenpath:
         return "left out: a zero byte cuts the path!\n";
     case Found::damaged:
-        return "left out: damaged keyword (bytes after its zero byte)!\n";
+        return "left out: bytes after the keyword's zero byte!\n";
     case Found::endcutpath:
         return "left out: the listing ends inside the path!\n";
     case Found::overlongpath:

@@ -218,9 +218,9 @@ inline std::vector<Golden> goldencases()
          {"cd", "ALLPATHS"},
          "CD C:\\ \r\n",
          "CD C:\\ \n",
-         "Error: Record 1 left out: damaged keyword (bytes after its zero byte)!\n"
+         "Error: Record 1 left out: bytes after the keyword's zero byte!\n"
          "  Line 1: Directory\\x00C:\\GAMES C:\\GAMES\\F.TXT\n"
-         "Error: Record 2 left out: damaged keyword (bytes after its zero byte)!\n"
+         "Error: Record 2 left out: bytes after the keyword's zero byte!\n"
          "  Line 3: Directory\\x00xyz C:\\DOS\n",
          1},
         {"a keyword with zero bytes after it is the keyword",
