@@ -40,7 +40,7 @@ void Listing::start(Reader &reader, std::size_t size)
     expectpath = afterof = skipping = atend = readerror = marked = overlong = broken = endcut =
         cutatend = false;
     pathbegin = length = heldbegin = 0;
-    heldoffset = recordbegin = recordend = counted = lines = 0;
+    heldoffset = readoffset = recordbegin = recordend = counted = lines = 0;
 }
 
 // Looks for the keyword, then for its path, in the whole tokens at hand; once they are used up,
@@ -210,7 +210,8 @@ inline void Listing::carryunfinished()
     const std::size_t tail = have - chunkend;
     const std::size_t front = (readalign - tail % readalign) % readalign;
     std::memmove(window + front, window + chunkend, tail);
-    heldoffset = offsetat(chunkend);
+    // The tail is the last of the bytes read, or nothing where an overlong token was dropped.
+    heldoffset = readoffset - tail;
     heldbegin = front;
     have = front + tail;
     pos = chunkbegin = chunkend = front;
@@ -226,6 +227,7 @@ inline void Listing::readnext()
         readerror = true;
         got = 0;
     }
+    readoffset += static_cast<Offset>(got);
     if (got == 0)
         atend = true;
     if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
@@ -243,7 +245,7 @@ inline bool Listing::skipoverlong(std::size_t from)
     while (white < have && !isspace(window[white]))
         ++white;
     if (white == have) {
-        heldoffset = offsetat(have);
+        heldoffset = readoffset;
         heldbegin = have = 0;
         return false;
     }

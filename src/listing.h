@@ -48,9 +48,9 @@ enum class Found {
 // token longer than maxtoken is never the keyword. A keyword token with bytes other than zero bytes
 // after its zero byte is damaged: its record is Found::damaged, whatever its path. Where the token
 // after the keyword is "of", as DIR /S prints it, the token after that is the path. A UTF-8
-// byte-order mark at the very start is skipped. Reads in blocks
-// of `blocksize` bytes (at most readblock, at least 1) and holds one block and one unfinished
-// token, whatever the size of the listing.
+// byte-order mark at the very start is skipped. Reads in blocks of `blocksize` bytes (at most
+// readblock, at least 1) and holds one block and one unfinished token, whatever the size of the
+// listing.
 class Listing {
   public:
     // Starts reading `source` from its beginning.
@@ -112,6 +112,7 @@ class Listing {
     // The window holds the listing's bytes from heldoffset on at window[heldbegin] up to `have`.
     std::size_t heldbegin = 0;
     Offset heldoffset = 0;
+    Offset readoffset = 0; // the bytes read so far
     // The last record's bytes: from its keyword to the end of its last token.
     Offset recordbegin = 0, recordend = 0;
     // Line feeds are counted only for a message: up to `counted`, there are `lines` of them.

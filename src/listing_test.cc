@@ -193,7 +193,9 @@ TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)
 // number counts the line feeds before the keyword.
 TEST(Listing, DescribesEachRecordByItsLineAndText)
 {
-    const std::string listing = "Volume X\r\n\r\nDirectory C:\\A>NUL\r\n  C:\\A\\F\r\n"
+    // A token longer than the window is dropped as it is read, and the count goes on past it.
+    const std::string listing = "Volume " + std::string(70000, 'X') +
+                                "\r\n\r\nDirectory C:\\A>NUL\r\n  C:\\A\\F\r\n"
                                 "Directory\r\n\r\n  C:\\SPREAD Directory C:\\MY DOCS\r\n"s +
                                 "\0Directory B:\\GAMES\0\r\n\0Directory\0x\0 B:\\Z\x01\r\n"s +
                                 std::string(3000, ' ') + "\nDirectory C:\\" +
@@ -308,6 +310,7 @@ std::string randomlisting(std::mt19937 &random)
 {
     static const std::vector<std::string> pieces = {
         " ",
+        "\n\n",
         "\t",
         "\n",
         "\v",
@@ -361,6 +364,38 @@ std::string randomlisting(std::mt19937 &random)
         listing = cleaned;
     }
     return listing;
+}
+
+// Each record's line, as its message gives it, against the line feeds counted before it: through
+// windows of every size and a scratch of every size for what is read again.
+TEST(Differential, MessagesGiveEachRecordsLine)
+{
+    std::mt19937 random(20261231);
+    const std::size_t blocksizes[] = {1, 3, 16, 17, 999, 1001, 4096, readblock};
+    for (int round = 0; round < 1500; ++round) {
+        const std::string listing = randomlisting(random);
+        std::vector<std::size_t> expected;
+        referencerecords(listing, &expected);
+        const std::size_t blocksize = blocksizes[round % std::size(blocksizes)];
+        const std::size_t most =
+            std::uniform_int_distribution<std::size_t>(1, 2 * blocksize)(random);
+        std::vector<char> scratch(std::uniform_int_distribution<std::size_t>(1, 100)(random));
+        MemoryReader reader(listing, most);
+        Listing scanner;
+        scanner.start(reader, blocksize);
+        std::vector<std::size_t> described;
+        for (Found found; (found = scanner.next()) != Found::end;) {
+            if (found == Found::path)
+                scanner.lineends();
+            Message message;
+            scanner.describe(message, scratch.data(), scratch.size(), false);
+            const std::string text(message.data(), message.size());
+            ASSERT_EQ(text.compare(0, 7, "  Line "), 0) << text;
+            described.push_back(std::stoul(text.substr(7)));
+        }
+        ASSERT_EQ(described, expected)
+            << "round " << round << ", blocks of " << blocksize << ", reads of " << most;
+    }
 }
 
 TEST(Differential, ScannerFindsWhatTheTokenizerFinds)

@@ -69,7 +69,10 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
     return scannedrecords(listing);
 }
 
-inline std::vector<std::string> referencerecords(const std::string &bytes)
+// The records found the plain way; with `lines`, the number of each one's line too, which counts
+// the line feeds before its keyword.
+inline std::vector<std::string> referencerecords(const std::string &bytes,
+                                                 std::vector<std::size_t> *lines = nullptr)
 {
     // A byte-order mark at the very start is skipped, but counts to its token's length.
     const std::size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -81,7 +84,7 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
     // Each token, its length in the listing, and whether a line end lies between it and the token
     // before.
     std::vector<std::string> tokens;
-    std::vector<std::size_t> lengths;
+    std::vector<std::size_t> lengths, starts;
     std::vector<bool> newline;
     std::string token;
     bool lineend = false;
@@ -91,6 +94,7 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
             if (!token.empty()) {
                 tokens.push_back(token);
                 lengths.push_back(token.size() + (i == token.size() ? bom : 0));
+                starts.push_back(bom + i - token.size());
                 newline.push_back(lineend);
                 lineend = false;
             }
@@ -130,6 +134,9 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (!iskeyword(i))
             continue;
+        if (lines)
+            lines->push_back(1 + static_cast<std::size_t>(
+                                     std::count(bytes.begin(), bytes.begin() + starts[i], '\n')));
         // A damaged keyword takes the token after it too, and gives no path.
         if (broken(tokens[i])) {
             ++i;
