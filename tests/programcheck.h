@@ -451,6 +451,19 @@ inline std::vector<Golden> goldencases()
                      "Error: Record 2 left out: more text after the path on its line!\n"
                      "  Line 2: Directory of C:\\MY DOCS\n",
                      1});
+    // A record left out far into the listing: its line is counted from bytes the window no longer
+    // holds, read again at their offset, and the reading goes on where it stood.
+    std::string files;
+    for (int i = 0; i < 2000; ++i)
+        files += "      C:\\A\\FILE" + std::to_string(i) + ".TXT\r\n";
+    cases.push_back(
+        {"a record left out far into the listing is found by its line",
+         "Directory C:\\A\r\n" + files + "Directory C:\\A>B\r\n" + files + "Directory C:\\B\r\n",
+         delargs, "DEL C:\\A\\*.BAK \r\nDEL C:\\B\\*.BAK \r\n",
+         "DEL C:\\A\\*.BAK \nDEL C:\\B\\*.BAK \n",
+         "Error: Record 2 left out: path holds <, > or |!\n"
+         "  Line 2002: Directory C:\\A>B\n",
+         1});
     // A listing saved by an editor that puts a UTF-8 byte-order mark before its text.
     cases.push_back({"a byte-order mark at the start is skipped",
                      "\xEF\xBB\xBF"
