@@ -22,6 +22,7 @@ class SourceFile : public Reader {
     // spelling of its name is found.
     bool open(const char *dospath);
     long readsome(char *buffer, std::size_t size) override;
+    long readat(char *buffer, std::size_t size, Offset offset) override;
     bool close() { return closehandle(handle); }
     // After a failed open: the host's path of the file and why it failed, and whether it is
     // because there is no such file.

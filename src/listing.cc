@@ -37,8 +37,10 @@ void Listing::start(Reader &reader, std::size_t size)
     // byte, so they are blocks of 1.
     blocksize = size == 0 ? 1 : size < readblock ? size : readblock;
     have = chunkbegin = chunkend = pos = 0;
-    expectpath = skipping = atend = readerror = marked = overlong = broken = false;
-    pathbegin = length = 0;
+    expectpath = afterof = skipping = atend = readerror = marked = overlong = broken = endcut =
+        cutatend = false;
+    pathbegin = length = heldbegin = 0;
+    heldoffset = readoffset = recordbegin = recordend = counted = lines = 0;
 }
 
 // Looks for the keyword, then for its path, in the whole tokens at hand; once they are used up,
@@ -49,22 +51,34 @@ Found Listing::next()
         if (!expectpath)
             expectpath = findkeyword();
         if (expectpath && findpath()) {
-            expectpath = false;
-            return overlong ? Found::overlongpath : broken ? Found::brokenpath : Found::path;
+            // DIR /S prints each folder as "Directory of PATH": the token after "of" is its path.
+            if (!afterof && length == 2 && !overlong && !broken && !endcut &&
+                window[pathbegin] == 'o' && window[pathbegin + 1] == 'f') {
+                afterof = true;
+                continue;
+            }
+            expectpath = afterof = false;
+            return damagedkeyword ? Found::damaged
+                   : overlong     ? Found::overlongpath
+                   : broken       ? Found::brokenpath
+                   : endcut       ? Found::endcutpath
+                                  : Found::path;
         }
         // What is left after the whole tokens is the start of one unfinished token.
         if (have - chunkend > maxtoken) {
             have = chunkend;
             skipping = true;
             if (expectpath) {
-                expectpath = false;
-                return Found::overlongpath;
+                expectpath = afterof = false;
+                // Its message shows as much of it as it shows of any path.
+                recordend = static_cast<Offset>(-1);
+                return damagedkeyword ? Found::damaged : Found::overlongpath;
             }
         }
         if (!refill()) {
             const bool keyword = expectpath;
-            expectpath = false;
-            return keyword ? Found::nopath : Found::end;
+            expectpath = afterof = false;
+            return !keyword ? Found::end : damagedkeyword ? Found::damaged : Found::nopath;
         }
     }
 }
@@ -107,8 +121,12 @@ bool Listing::findpath()
     pos = static_cast<std::size_t>(p - base);
     overlong = static_cast<std::size_t>(p - begin) > maxtoken;
     broken = cut;
+    // A listing written to its end ends its last line; one that stops inside a path, as an
+    // interrupted listing or a full disk leaves it, names another directory.
+    endcut = cutatend && p == end;
     pathbegin = static_cast<std::size_t>(text - base);
     length = static_cast<std::size_t>(stored - text);
+    recordend = offsetat(pos);
     return true;
 }
 
@@ -130,6 +148,14 @@ static const char *findlastletter(const char *from, const char *end)
     }
 }
 
+// Whether window[at] follows a UTF-8 byte-order mark at the very start of the listing, which an
+// editor may put there: the token's start, then.
+inline bool Listing::afterbom(std::size_t at) const
+{
+    return offsetat(at) == 3 && at >= chunkbegin + 3 && window[at - 3] == '\xEF' &&
+           window[at - 2] == '\xBB' && window[at - 1] == '\xBF';
+}
+
 // Looks in the current chunk for the next token that is the keyword and moves past it.
 bool Listing::findkeyword()
 {
@@ -143,22 +169,31 @@ bool Listing::findkeyword()
         if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
             continue;
         // Only zero bytes may stand before it in its token, and only a zero byte right after it:
-        // the rest of the token does not count, but its length does.
+        // the rest of the token does not count, but its length does, and bytes other than zero
+        // bytes in it make the keyword a damaged one.
         std::size_t start = at;
         while (start != chunkbegin && base[start - 1] == '\0')
             --start;
-        if (start != chunkbegin && !isspace(base[start - 1]))
-            continue;
+        if (start != chunkbegin && !isspace(base[start - 1])) {
+            if (!afterbom(start))
+                continue;
+            // The mark counts to its token's length, as the window holds it.
+            start -= 3;
+        }
         std::size_t end = at + keywordlength;
         if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
             continue;
+        bool rest = false;
         while (end < chunkend && !isspace(base[end]))
-            ++end;
+            rest = base[end++] != '\0' || rest;
         if (end - start > maxtoken) {
             pos = end;
             continue;
         }
         pos = end;
+        damagedkeyword = rest;
+        recordbegin = offsetat(at);
+        recordend = offsetat(end);
         return true;
     }
     pos = chunkend;
@@ -175,6 +210,9 @@ inline void Listing::carryunfinished()
     const std::size_t tail = have - chunkend;
     const std::size_t front = (readalign - tail % readalign) % readalign;
     std::memmove(window + front, window + chunkend, tail);
+    // The tail is the last of the bytes read, or nothing where an overlong token was dropped.
+    heldoffset = readoffset - tail;
+    heldbegin = front;
     have = front + tail;
     pos = chunkbegin = chunkend = front;
 }
@@ -189,6 +227,7 @@ inline void Listing::readnext()
         readerror = true;
         got = 0;
     }
+    readoffset += static_cast<Offset>(got);
     if (got == 0)
         atend = true;
     if (const void *z = std::memchr(block, ctrlz, static_cast<std::size_t>(got))) {
@@ -206,7 +245,8 @@ inline bool Listing::skipoverlong(std::size_t from)
     while (white < have && !isspace(window[white]))
         ++white;
     if (white == have) {
-        have = 0;
+        heldoffset = readoffset;
+        heldbegin = have = 0;
         return false;
     }
     skipping = false;
@@ -216,12 +256,16 @@ inline bool Listing::skipoverlong(std::size_t from)
 
 // Whole tokens only: the chunk ends after the last whitespace. At the end of the input the last
 // token is whole too, but not when a read error cut it: then it is dropped, as a cut path would
-// name another directory.
+// name another directory. Where the end of the file ends it, without whitespace, a zero byte or a
+// Ctrl-Z after it, the end may have cut it: that is marked.
 inline void Listing::endchunk()
 {
     chunkend = have;
-    if (atend && !readerror)
+    if (atend && !readerror) {
+        cutatend =
+            !marked && have > chunkbegin && !isspace(window[have - 1]) && window[have - 1] != '\0';
         return;
+    }
     while (chunkend > pos && !isspace(window[chunkend - 1]))
         --chunkend;
     if (atend)
@@ -243,4 +287,163 @@ bool Listing::refill()
     }
     endchunk();
     return true;
+}
+
+// Whether the token at `at`, which the chunk holds whole, is the keyword as findkeyword() takes it.
+bool Listing::keywordat(std::size_t at) const
+{
+    const char *base = window;
+    std::size_t text = at;
+    while (text < chunkend && base[text] == '\0')
+        ++text;
+    if (chunkend - text < keywordlength || std::memcmp(base + text, keyword, keywordlength) != 0)
+        return false;
+    std::size_t end = text + keywordlength;
+    if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
+        return false;
+    while (end < chunkend && !isspace(base[end]))
+        ++end;
+    return end - at <= maxtoken;
+}
+
+bool Listing::lineends()
+{
+    for (;;) {
+        const char *base = window, *end = base + chunkend, *p = base + pos;
+        for (;;) {
+            while (p < end && isspace(*p) && *p != '\r' && *p != '\n')
+                ++p;
+            // A token of zero bytes only holds nothing.
+            const char *token = p;
+            while (p < end && *p == '\0')
+                ++p;
+            if (p == token || (p < end && !isspace(*p)) ||
+                static_cast<std::size_t>(p - token) > maxtoken) {
+                p = token;
+                break;
+            }
+        }
+        pos = static_cast<std::size_t>(p - base);
+        if (p < end)
+            return *p == '\r' || *p == '\n' || keywordat(pos);
+        // An unfinished token too long to be the keyword, or the end.
+        if (have - chunkend > maxtoken)
+            return false;
+        if (!refill())
+            return !readerror;
+    }
+}
+
+// Counts the line feeds up to `to`, from where the last count ended: in the window where it still
+// holds them, otherwise read again. False when they cannot be read.
+[[gnu::cold]] bool Listing::countlines(Offset to, char *scratch, std::size_t size)
+{
+    if (to < counted)
+        counted = lines = 0;
+    while (counted < to && counted < heldoffset) {
+        const Offset left = (to < heldoffset ? to : heldoffset) - counted;
+        const long got = source->readat(scratch, left < size ? left : size, counted);
+        if (got <= 0)
+            return false;
+        for (long i = 0; i < got; ++i)
+            lines += scratch[i] == '\n';
+        counted += static_cast<Offset>(got);
+    }
+    if (counted >= to)
+        return true;
+    for (const char *p = window + heldbegin + (counted - heldoffset), *end = p + (to - counted);
+         p != end; ++p)
+        lines += *p == '\n';
+    counted = to;
+    return true;
+}
+
+// Up to `size` bytes from `from` on, where the window holds them or read again into `scratch`, or
+// what the window holds of them where they cannot be read again: `bytes` points at them. Returns
+// how many.
+[[gnu::cold]] std::size_t Listing::fetch(Offset from, char *scratch, std::size_t size,
+                                         const char *&bytes)
+{
+    const Offset heldend = offsetat(have);
+    if (from >= heldoffset && heldend - from >= size) {
+        bytes = window + heldbegin + (from - heldoffset);
+        return size;
+    }
+    bytes = scratch;
+    const long got = source->readat(scratch, size, from);
+    if (got > 0)
+        return static_cast<std::size_t>(got);
+    // What the window still holds of them, if it cannot be read again.
+    if (from < heldoffset || from >= heldend)
+        return 0;
+    bytes = window + heldbegin + (from - heldoffset);
+    return static_cast<std::size_t>(heldend - from);
+}
+
+// The most bytes of a record a message shows, and the most characters they make there.
+static constexpr std::size_t quotebytes = 64, quotewidth = 64;
+
+[[gnu::cold]] void Listing::describe(Message &message, char *scratch, std::size_t size,
+                                     bool wholeline)
+{
+    if (countlines(recordbegin, scratch, size))
+        message << "  Line " << lines + 1 << ": ";
+    else
+        message << "  At byte " << recordbegin << ": ";
+    const char *bytes = nullptr;
+    const std::size_t want = quotebytes < size ? quotebytes : size;
+    const std::size_t got = fetch(recordbegin, scratch, want, bytes);
+    // Tokens, each without the zero bytes that frame it (unless it holds nothing else), one space
+    // between them; the text ends at the record's end, or with `wholeline` at the first line end
+    // after it.
+    static const char hex[] = "0123456789ABCDEF";
+    char text[quotewidth + 4];
+    std::size_t used = 0, i = 0;
+    bool cut = false;
+    const auto lineend = [](char c) { return c == '\r' || c == '\n'; };
+    for (;;) {
+        while (i < got && isspace(bytes[i]) &&
+               !(wholeline && recordbegin + i >= recordend && lineend(bytes[i])))
+            ++i;
+        if (i == got || bytes[i] == ctrlz ||
+            (recordbegin + i >= recordend && (!wholeline || lineend(bytes[i])))) {
+            cut = i == got && got == want && (wholeline || recordbegin + i < recordend);
+            break;
+        }
+        std::size_t last = i;
+        while (last < got && !isspace(bytes[last]) && bytes[last] != ctrlz)
+            ++last;
+        std::size_t first = i, stored = last;
+        while (first < last && bytes[first] == '\0')
+            ++first;
+        while (stored > first && bytes[stored - 1] == '\0')
+            --stored;
+        if (first == last) {
+            first = i;
+            stored = last;
+        }
+        if (used != 0)
+            text[used++] = ' ';
+        for (std::size_t j = first; j < stored; ++j) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[j]);
+            const bool plain = byte >= 0x20 && byte != 0x7F;
+            if (used + (plain ? 1 : 4) > quotewidth) {
+                cut = true;
+                break;
+            }
+            if (plain) {
+                text[used++] = bytes[j];
+            } else {
+                text[used++] = '\\';
+                text[used++] = 'x';
+                text[used++] = hex[byte >> 4];
+                text[used++] = hex[byte & 15];
+            }
+        }
+        if (cut)
+            break;
+        i = last;
+    }
+    text[used] = '\0';
+    message << text << (cut ? "...\n" : "\n");
 }

@@ -38,7 +38,7 @@ class Message {
         used += size;
         return *this;
     }
-    Message &operator<<(std::size_t number)
+    Message &operator<<(unsigned long number)
     {
         char digits[24];
         std::size_t count = 0;

@@ -31,51 +31,102 @@ Message recordfault(std::size_t record, const Message &why)
     return Message() << "Error: Record " << record << " " << why;
 }
 
+// The characters of the longest batch file line that the line of `size` bytes at `line` makes: it
+// may hold line feeds, each the end of a line there (`linefeeds`).
+static std::size_t longestbatchline(const char *line, std::size_t size, bool linefeeds)
+{
+    if (!linefeeds)
+        return size;
+    std::size_t longest = 0, start = 0;
+    for (std::size_t i = 0; i <= size; ++i)
+        if (i == size || line[i] == '\n') {
+            longest = i - start > longest ? i - start : longest;
+            start = i + 1;
+        }
+    return longest;
+}
+
+// Says why the record of that number is left out or has no path, and where it lies in the
+// listing: its line's number and text follow the message `why`. The path text's bytes are free by
+// then (the message holds what it needs of them) and are where the listing is read again.
+[[gnu::cold]] static void fault(Listing &listing, PathText &text, Lines &lines, std::size_t record,
+                                Message &why, bool wholeline = false)
+{
+    listing.describe(why, text.bytes, sizeof text.bytes, wholeline);
+    lines.fault(record, why);
+}
+
 // Builds the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
-static bool makeline(const Listing &listing, PathText &text, const Template &command, Lines &lines,
+static bool makeline(Listing &listing, PathText &text, const Template &command, Lines &lines,
                      std::size_t record)
 {
     const RecordPath path =
         preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
+    // The path is prepared first: a look past it may read on, over the window that holds it.
+    if (!listing.lineends()) {
+        fault(listing, text, lines, record,
+              Message() << "left out: more text after the path on its line!\n", true);
+        return false;
+    }
     if (path.leftout) {
         Message why;
         why << "left out: ";
         if (path.folder)
             why << "folder " << path.folder << ": ";
-        lines.fault(record, why << path.leftout << "!\n");
+        fault(listing, text, lines, record, why << path.leftout << "!\n");
         return false;
     }
     if (command.longestline(path.length) > maxline) {
-        lines.fault(record, Message()
-                                << "left out: line longer than " << maxline << " characters!\n");
+        fault(listing, text, lines, record,
+              Message() << "left out: line longer than " << maxline << " characters!\n");
         return false;
     }
-    const Template::Line line = command.build(path, lines.reserve());
+    char *const built = lines.reserve();
+    const Template::Line line = command.build(path, built);
     if (line.overlongargument) {
-        lines.fault(record, Message() << "left out: argument "
-                                      << static_cast<std::size_t>(line.overlongargument)
-                                      << " longer than " << maxtoken << " characters!\n");
+        fault(listing, text, lines, record,
+              Message() << "left out: argument " << static_cast<std::size_t>(line.overlongargument)
+                        << " longer than " << maxtoken << " characters!\n");
+        return false;
+    }
+    if (longestbatchline(built, line.length, command.haslinefeed()) > maxbatchline) {
+        fault(listing, text, lines, record,
+              Message() << "left out: line longer than " << maxbatchline << " characters!\n");
         return false;
     }
     lines.commit(line.length);
     return true;
 }
 
+// Why a record the listing found is left out, for each fault of the listing's own.
+static const char *listingfault(Found found)
+{
+    switch (found) {
+    case Found::brokenpath:
+        return "left out: a zero byte cuts the path!\n";
+    case Found::damaged:
+        return "left out: bytes after the keyword's zero byte!\n";
+    case Found::endcutpath:
+        return "left out: the listing ends inside the path!\n";
+    case Found::overlongpath:
+        return "left out: path longer than 999 characters!\n";
+    default:
+        return nullptr;
+    }
+}
+
 void makelines(Listing &listing, PathText &text, const Template &command, Lines &lines,
                Records &records)
 {
+    static_assert(maxtoken == 999, "the message of an overlong path names the limit");
     for (Found found; (found = listing.next()) != Found::end;) {
         const std::size_t record = ++records.count;
         if (found == Found::nopath) {
-            lines.fault(record, Message() << "has no path!\n");
+            fault(listing, text, lines, record, Message() << "has no path!\n");
             records.pathless = true;
-        } else if (found == Found::brokenpath) {
-            lines.fault(record, Message() << "left out: a zero byte cuts the path!\n");
-            records.complete = false;
-        } else if (found == Found::overlongpath) {
-            lines.fault(record,
-                        Message() << "left out: path longer than " << maxtoken << " characters!\n");
+        } else if (const char *why = listingfault(found)) {
+            fault(listing, text, lines, record, Message() << why);
             records.complete = false;
         } else if (!makeline(listing, text, command, lines, record)) {
             records.complete = false;

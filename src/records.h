@@ -25,6 +25,10 @@ class Lines {
     ~Lines() = default;
 };
 
+// The longest line a batch file may hold, without its CR LF: COMMAND.COM cuts each line after
+// this many characters and runs what is left, and FreeCOM stops a batch file at a far longer one.
+constexpr std::size_t maxbatchline = 127;
+
 // What the records came to.
 struct Records {
     std::size_t count = 0;   // the keywords found, each a record

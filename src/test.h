@@ -27,6 +27,14 @@ class MemoryReader : public Reader {
         at += n;
         return static_cast<long>(n);
     }
+    long readat(char *buffer, std::size_t size, Offset offset) override
+    {
+        const std::size_t n = offset < bytes.size() ? std::min(size, bytes.size() - offset) : 0;
+        if (n == 0 && failatend)
+            return -1;
+        std::memcpy(buffer, bytes.data() + offset, n);
+        return static_cast<long>(n);
+    }
 
   private:
     std::string bytes;
@@ -35,16 +43,20 @@ class MemoryReader : public Reader {
 };
 
 // One entry per record: "P:" and the path, "O" for an overlong path, "B" for one a zero byte
-// cut, "N" for a missing one.
+// cut, "E" for one the end of the listing cut, "N" for a missing one, "D" for a damaged keyword,
+// "T" for a path with more text after it on its line.
 inline std::vector<std::string> scannedrecords(Listing &listing)
 {
     std::vector<std::string> records;
-    for (Found found; (found = listing.next()) != Found::end;)
-        records.push_back(found == Found::path
-                              ? "P:" + std::string(listing.path(), listing.pathlength())
+    for (Found found; (found = listing.next()) != Found::end;) {
+        const std::string path = "P:" + std::string(listing.path(), listing.pathlength());
+        records.push_back(found == Found::path           ? listing.lineends() ? path : "T"
                           : found == Found::overlongpath ? "O"
                           : found == Found::brokenpath   ? "B"
+                          : found == Found::endcutpath   ? "E"
+                          : found == Found::damaged      ? "D"
                                                          : "N");
+    }
     return records;
 }
 
@@ -57,17 +69,37 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
     return scannedrecords(listing);
 }
 
-inline std::vector<std::string> referencerecords(const std::string &bytes)
+// The records found the plain way; with `lines`, the number of each one's line too, which counts
+// the line feeds before its keyword.
+inline std::vector<std::string> referencerecords(const std::string &bytes,
+                                                 std::vector<std::size_t> *lines = nullptr)
 {
-    const std::string text = bytes.substr(0, bytes.find('\x1a'));
+    // A byte-order mark at the very start is skipped, but counts to its token's length.
+    const std::size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string text = bytes.substr(0, bytes.find('\x1a')).substr(bom);
+    // Without a Ctrl-Z, a last byte that is neither whitespace nor a zero byte may end a cut token.
+    const bool cutatend = bytes.find('\x1a') == std::string::npos && !text.empty() &&
+                          text.back() != '\0' && text.back() != ' ' &&
+                          (text.back() < '\t' || text.back() > '\r');
+    // Each token, its length in the listing, and whether a line end lies between it and the token
+    // before.
     std::vector<std::string> tokens;
+    std::vector<std::size_t> lengths, starts;
+    std::vector<bool> newline;
     std::string token;
+    bool lineend = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            if (!token.empty())
+            if (!token.empty()) {
                 tokens.push_back(token);
+                lengths.push_back(token.size() + (i == token.size() ? bom : 0));
+                starts.push_back(bom + i - token.size());
+                newline.push_back(lineend);
+                lineend = false;
+            }
             token.clear();
+            lineend = lineend || c == '\r' || c == '\n';
         } else {
             token.push_back(c);
         }
@@ -83,16 +115,48 @@ inline std::vector<std::string> referencerecords(const std::string &bytes)
         const std::size_t zero = t.find('\0', start);
         return zero != std::string::npos && t.find_first_not_of('\0', zero) != std::string::npos;
     };
+    auto iskeyword = [&](std::size_t i) {
+        return lengths[i] <= maxtoken && stored(tokens[i]) == "Directory";
+    };
+    // Whether the path token at `i` ends its line: the next token that holds more than zero bytes
+    // lies on another line or is the keyword.
+    auto endsline = [&](std::size_t i) {
+        for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+            if (newline[j])
+                return true;
+            if (tokens[j].size() > maxtoken ||
+                tokens[j].find_first_not_of('\0') != std::string::npos)
+                return iskeyword(j);
+        }
+        return true;
+    };
     std::vector<std::string> records;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].size() > maxtoken || stored(tokens[i]) != "Directory")
+        if (!iskeyword(i))
             continue;
+        if (lines)
+            lines->push_back(1 + static_cast<std::size_t>(
+                                     std::count(bytes.begin(), bytes.begin() + starts[i], '\n')));
+        // A damaged keyword takes the token after it too, and gives no path.
+        if (broken(tokens[i])) {
+            ++i;
+            records.push_back("D");
+            continue;
+        }
+        // DIR /S: "Directory of PATH".
+        if (i + 1 < tokens.size() && stored(tokens[i + 1]) == "of" && !broken(tokens[i + 1]) &&
+            !(cutatend && i + 2 == tokens.size()))
+            ++i;
         if (++i == tokens.size())
             records.push_back("N");
         else if (tokens[i].size() > maxtoken)
             records.push_back("O");
         else if (broken(tokens[i]))
             records.push_back("B");
+        else if (cutatend && i + 1 == tokens.size())
+            records.push_back("E");
+        else if (!endsline(i))
+            records.push_back("T");
         else
             records.push_back("P:" + stored(tokens[i]));
     }

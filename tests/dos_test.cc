@@ -390,7 +390,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
          }},
         {{"a folder in the batch file's place",
-          "Directory C:\\",
+          "Directory C:\\\r\n",
           {"cd", "ALLPATHS"},
           [](const std::string &d) { mkdir((d + "/VELGARIN.BAT").c_str(), 0755); }},
          [](const Outcome &o) {
@@ -398,7 +398,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.status, 254);
          }},
         {{"an option",
-          "Directory C:\\",
+          "Directory C:\\\r\n",
           {"/S", "DEL", "ALLPATHS"},
           [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); }},
          [](const Outcome &o) {
@@ -406,7 +406,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_EQ(o.status, 1);
              EXPECT_EQ(o.bat, "OLD\r\n") << "the batch file is left alone";
          }},
-        {{"/?", "Directory C:\\", {"/?"}},
+        {{"/?", "Directory C:\\\r\n", {"/?"}},
          [](const Outcome &o) {
              EXPECT_EQ(o.out.substr(0, 28), "Usage: VELGARIN.COM WORD...\r");
              EXPECT_EQ(o.status, 0);
@@ -420,7 +420,7 @@ TEST_F(Dos, OpenFailuresHelpAndALongListing)
              EXPECT_TRUE(o.out == withcrlf(withoutcr(expectedlines(records))));
          }},
         {{"a stale temporary file",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           [](const std::string &d) { writefile(d + "/VELGARIN.TMP", "STALE AND LONGER\r\n"); }},
          [](const Outcome &o) {
@@ -529,7 +529,7 @@ TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
              EXPECT_FALSE(o.hasbat) << "a batch file appeared: " << brief(o.bat);
          }},
         {{"a stale read-only, hidden system temporary file",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           staletemporaryfile,
           false,
@@ -544,7 +544,7 @@ TEST_F(Dos, OnAFatImageAFullDiskOrAStaleFileLeavesTheBatchFileSound)
              EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
          }},
         {{"a batch file with the read-only attribute",
-          "Directory C:\\DOS",
+          "Directory C:\\DOS\r\n",
           {"cd", "ALLPATHS"},
           oldbatchfile,
           false,
@@ -597,7 +597,7 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
     runandcheck(
         {
             {{"a read-only batch file",
-              "Directory C:\\DOS",
+              "Directory C:\\DOS\r\n",
               {"cd", "ALLPATHS"},
               [](const std::string &d) {
                   oldbatchfile(d);
@@ -613,7 +613,7 @@ TEST_F(Dos, AsAPlainUserAHostReadOnlyBatchFileIsRefused)
                  EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
              }},
             {{"a read-only stale temporary file",
-              "Directory C:\\DOS",
+              "Directory C:\\DOS\r\n",
               {"cd", "ALLPATHS"},
               [](const std::string &d) {
                   staletemporaryfile(d);
@@ -744,18 +744,20 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
          untouched},
     });
 
-    // The shell's whole line, where it continues the tail, is the command: here the longest.
+    // The shell's whole line, where it continues the tail, is the command: here the longest. Its
+    // lines are longer than a batch file may hold: a new batch file is written, each record left
+    // out, where the old one stays when the command is refused.
+    const auto taken = [](const Outcome &o) {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.bat, "");
+        EXPECT_EQ(o.out, "");
+    };
     const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
     const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
     ASSERT_EQ(cmdline.size(), 254u);
     runandcheck(
         {
-            {{"the whole line", listing, whole, oldbatch},
-             [&](const Outcome &o) {
-                 EXPECT_EQ(o.status, 2);
-                 EXPECT_EQ(o.bat, lines(whole));
-                 EXPECT_EQ(o.out, withcrlf(withoutcr(lines(whole))));
-             }},
+            {{"the whole line", listing, whole, oldbatch}, taken},
             {{"another command", listing, cut, oldbatch},
              [](const Outcome &o) {
                  EXPECT_EQ(o.status, 1);
@@ -793,8 +795,7 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
         runandcheck({{{"a whole line", listing, shorter, oldbatch},
                       [&](const Outcome &o) {
                           if (l.taken) {
-                              EXPECT_EQ(o.status, 2);
-                              EXPECT_EQ(o.bat, lines(shorter));
+                              taken(o);
                           } else {
                               refused(o);
                           }

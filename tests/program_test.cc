@@ -169,7 +169,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
 {
     const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
     const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
-    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\"); };
+    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\\r\n"); };
     // Gives the file `name` the time of its last write `seconds` after 1 January 1970; 0 when done.
     const auto writtenat = [&](const char *name, time_t seconds) {
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
@@ -197,7 +197,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
         {"two spellings of the listing",
          [&] {
              listing();
-             writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+             writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
              return writtenat("velgarin.txt", 1000) | writtenat("VELGARIN.TXT", 2000);
          },
          source, "velgarin.txt",
@@ -259,7 +259,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
 
 TEST_F(Program, NamesMatchRegardlessOfCase)
 {
-    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
     writefile(at("Velgarin.Bat"), "OLD CONTENT THAT IS LONGER\r\n");
     const Result r = run({"cd", "ALLPATHS"});
     EXPECT_EQ(r.status, 2);
@@ -279,7 +279,7 @@ TEST_F(Program, NamesMatchRegardlessOfCase)
 // temporary name goes, and each one not spelt as the host's own is named.
 TEST_F(Program, EverySpellingOfTheTemporaryNameGoesWithAWord)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const char *name : {"velgarin.tmp", "VELGARIN.TMP", "Velgarin.Tmp"})
         writefile(at(name), "a stopped run's file");
     const Result r = run({"cd", "ALLPATHS"});
@@ -298,7 +298,7 @@ TEST_F(Program, NamesMatchRegardlessOfCaseInAFolderOfManyEntries)
 {
     for (int i = 0; i < 3000; ++i)
         writefile(at("FILLER" + std::to_string(i) + std::string(100, 'X')), "");
-    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS");
+    writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
     writefile(at("Velgarin.Bat"), "OLD\r\n");
     writefile(at("VELGARIN.TMP"), "a stopped run's file");
     const Result r = run({"cd", "ALLPATHS"});
@@ -377,9 +377,10 @@ TEST_F(Program, AFailedWriteBackIsAFailedWrite)
     }
 }
 
-// A listing of many megabytes whose records, all at its start, give lines of a megabyte each:
-// every record gives its whole line, however the long lines meet the run's buffers.
-TEST_F(Program, RecordsBeforeMegabytesOfFileLinesGiveEveryLine)
+// A listing of many megabytes whose records, all at its start, would give lines of a megabyte
+// each: every record is left out, each with its message, however the long lines meet the run's
+// buffers, and no line, cut or whole, reaches the batch file.
+TEST_F(Program, RecordsBeforeMegabytesOfFileLinesWithLinesOfAMegabyteAreLeftOut)
 {
     std::string listing;
     for (int i = 0; i < 12; ++i)
@@ -390,14 +391,15 @@ TEST_F(Program, RecordsBeforeMegabytesOfFileLinesGiveEveryLine)
     std::vector<std::string> words = {"echo", "ALLPATHS"};
     words.insert(words.end(), 1001, std::string(998, 'X'));
     const Result r = run(words);
-    EXPECT_EQ(r.status, 2);
-    std::string tail;
-    for (int w = 0; w < 1001; ++w)
-        tail += std::string(998, 'X') + " ";
+    EXPECT_EQ(r.status, 1);
     std::string expected;
     for (int i = 0; i < 12; ++i)
-        expected += "ECHO C:\\D" + std::to_string(i) + " " + tail + "\r\n";
-    EXPECT_TRUE(batch() == expected) << "the batch file holds " << batch().size() << " bytes";
+        expected += "Error: Record " + std::to_string(i + 1) +
+                    " left out: line longer than 127 characters!\n  Line " + std::to_string(i + 1) +
+                    ": Directory C:\\D" + std::to_string(i) + "\n";
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(batch().empty()) << "the batch file holds " << batch().size() << " bytes";
 }
 
 TEST_F(Program, ReadErrorEndsTheListing)
@@ -412,18 +414,18 @@ TEST_F(Program, ReadErrorEndsTheListing)
 
 TEST_F(Program, FailuresOfTheListingAreReported)
 {
-    const std::string listing = "Directory C:\\DOS Directory C:\\GAMES\\SAVES\r\n";
+    const std::string listing = "Directory C:\\DOS\r\nDirectory C:\\GAMES\\SAVES\r\n";
     const std::string readerror = "Error: Cannot read source \\velgarin.txt!\n";
     struct Case {
         const char *name;
         std::string fault;
         std::string bat, err;
     } cases[] = {
-        {"read error right after the root's path", "VELGARIN_FAULT_READ=31", "CD C:\\DOS \r\n",
-         "Error: Record 2 has no path!\n" + readerror},
-        {"read error inside a path", "VELGARIN_FAULT_READ=37", "CD C:\\DOS \r\n",
-         "Error: Record 2 has no path!\n" + readerror},
-        {"read error inside the keyword", "VELGARIN_FAULT_READ=22", "CD C:\\DOS \r\n", readerror},
+        {"read error right after the root's path", "VELGARIN_FAULT_READ=32", "CD C:\\DOS \r\n",
+         "Error: Record 2 has no path!\n  Line 2: Directory\n" + readerror},
+        {"read error inside a path", "VELGARIN_FAULT_READ=38", "CD C:\\DOS \r\n",
+         "Error: Record 2 has no path!\n  Line 2: Directory\n" + readerror},
+        {"read error inside the keyword", "VELGARIN_FAULT_READ=23", "CD C:\\DOS \r\n", readerror},
         {"the listing does not close", "VELGARIN_FAULT_CLOSE=1",
          "CD C:\\DOS \r\nCD C:\\GAMES\\SAVES \r\n", "Error: Cannot close source \\velgarin.txt!\n"},
     };
@@ -473,13 +475,13 @@ TEST_F(Program, AListingRewrittenWhileItIsReadLeavesTheBatchFile)
 
 TEST_F(Program, WithoutStandardStreamsNothingIsTouched)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     const Result r = run({"cd", "ALLPATHS"},
                          {Stdout::allclosed, -1, Root::variable, {"VELGARIN_FAULT_DEVNULL=1"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(exists(at("velgarin.bat")));
     EXPECT_FALSE(exists(at("velgarin.tmp")));
-    EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS");
+    EXPECT_EQ(readfile(at("velgarin.txt")), "Directory C:\\DOS\r\n");
 
     // With /dev/null at hand the closed streams are replaced and the run goes on.
     EXPECT_EQ(run({"cd", "ALLPATHS"}, {Stdout::allclosed}).status, 2);
@@ -498,7 +500,7 @@ void waitformidway(const Child &child)
 // file would run the old one.
 TEST_F(Program, ACommandOfTooManyWordsIsRefused)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     const Result r = run(std::vector<std::string>(4097, "ALLPATHS"));
     EXPECT_EQ(r.status, 1);
@@ -724,7 +726,7 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
 
 TEST_F(Program, ATemporaryNameThatCannotBeClearedIsNamed)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     ASSERT_EQ(mkdir(at("velgarin.tmp").c_str(), 0700), 0);
     const Result r = run({"cd", "ALLPATHS"});
@@ -777,9 +779,9 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
     if (std::system(
             ("mount -t tmpfs -o size=64k velgarintest '" + disk + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "no small file system can be mounted here (needs root)";
-    // A few KB of listing, some 120 KB of batch file.
-    std::string listing, long200 = std::string(200, 'X');
-    for (int i = 0; i < 500; ++i)
+    // Some 20 KB of listing, some 170 KB of batch file in lines a batch file may hold.
+    std::string listing, long100 = std::string(100, 'X');
+    for (int i = 0; i < 1500; ++i)
         listing += "Directory C:\\D" + std::to_string(i) + "\r\n";
     writefile(disk + "/velgarin.txt", listing);
     writefile(disk + "/velgarin.bat", "OLD\r\n");
@@ -790,7 +792,7 @@ TEST_F(Program, AFullDiskLeavesTheOldBatchFile)
         // The drive root is the small disk.
         const std::string saved = root;
         root = disk;
-        child = start({"del", "ALLPATHS\\" + long200}, options);
+        child = start({"del", "ALLPATHS\\" + long100}, options);
         root = saved;
     }
     const Result r = finish(child);
@@ -853,7 +855,7 @@ TEST_F(Program, TheBatchFileIsAlwaysARegularFileInTheRoot)
 
 TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     writefile(at("velgarin.bat"), "OLD\r\n");
     ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0604), 0);
     EXPECT_EQ(run({"cd", "ALLPATHS"}).status, 2);
@@ -867,7 +869,7 @@ TEST_F(Program, TheNewBatchFileKeepsTheOldOnesPermissions)
 // of the new file, the flush of the folder after the rename.
 TEST_F(Program, FileSystemRefusalsAroundTheBatchFile)
 {
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     const std::string failed =
         "Error: Cannot write destination \\velgarin.bat!\nError: Cannot write " +
         at("velgarin.tmp") + ": Input/output error!\n";
@@ -985,7 +987,7 @@ TEST_F(Program, OnlyTheRunnersOwnBatchFileHandsOnItsPermissionBits)
         {"another user's world-writable setuid file", stranger, 04777, created},
         {"another user's file", stranger, 0664, created},
     };
-    writefile(at("velgarin.txt"), "Directory C:\\DOS");
+    writefile(at("velgarin.txt"), "Directory C:\\DOS\r\n");
     for (const auto &c : cases) {
         writefile(at("velgarin.bat"), "OLD\r\n");
         if (c.owner >= 0) {

@@ -4,6 +4,7 @@
 #define VELGARIN_PROGRAMCHECK_H
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,6 +74,23 @@ inline std::string expectedlines(int count)
     for (int i = 0; i < count; ++i)
         bat += "DEL " + manypath(i) + "\\*.BAK \r\n";
     return bat;
+}
+
+// The second line of a left-out record's message: the number of its line in the listing and its
+// text, each control byte as \xHH, cut after 64 characters.
+inline std::string inlisting(std::size_t line, const std::string &text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+        const std::string piece = u < 0x20 || u == 0x7F ? escaped : std::string(1, c);
+        if (shown.size() + piece.size() > 64)
+            return "  Line " + std::to_string(line) + ": " + shown + "...\n";
+        shown += piece;
+    }
+    return "  Line " + std::to_string(line) + ": " + shown + "\n";
 }
 
 struct Golden {
@@ -165,8 +183,10 @@ inline std::vector<Golden> goldencases()
         if ((c >= '\t' && c <= '\r') || c == 0x1a)
             continue;
         controls += "Directory C:\\A"s + static_cast<char>(c) + "B\r\n";
-        controlerrors += "Error: Record " + std::to_string(++record) +
-                         " left out: path holds \" or a control character!\n";
+        ++record;
+        controlerrors += "Error: Record " + std::to_string(record) +
+                         " left out: path holds \" or a control character!\n" +
+                         inlisting(record, "Directory C:\\A"s + static_cast<char>(c) + "B");
     }
     std::vector<Golden> cases = {
         {"empty listing", "", delargs, "", "", norecords, 2},
@@ -200,20 +220,20 @@ inline std::vector<Golden> goldencases()
          1},
         {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
          delout, "", 2},
-        {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS",
+        {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS\r\n",
          delargs, del, delout, "", 2},
         {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "",
          norecords + "It has directory 2 times, but only Directory, written so, begins a record.\n",
          2},
         {"no placeholder: the same line for every directory",
-         "Directory C:\\ Directory C:\\DOS",
+         "Directory C:\\ Directory C:\\DOS\r\n",
          {"dir", "/w"},
          "DIR /W \r\nDIR /W \r\n",
          "DIR /W \nDIR /W \n",
          noplaceholder,
          2},
         {"-h, -V and --help after the first word are words",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"echo", "-h", "-V", "--help", "ALLPATHS"},
          "ECHO -H -V --HELP C:\\DOS \r\n",
          "ECHO -H -V --HELP C:\\DOS \n",
@@ -221,7 +241,7 @@ inline std::vector<Golden> goldencases()
          2},
         // A backslash the shell took away, or one not typed: the path runs into a name.
         {"ALLPATHS followed by a name's character is warned about",
-         "Directory C:\\GAMES",
+         "Directory C:\\GAMES\r\n",
          {"echo", "ALLPATHS*.BAK", "allpathsold", "ALLPATHS1", "ALLPATHS?", "X=ALLPATHS_",
           "ALLPATHS.OLD", "ALLPATHS\\X", "ALLPATHS-", "ALLPATHS"},
          "ECHO C:\\GAMES*.BAK C:\\GAMESOLD C:\\GAMES1 C:\\GAMES? X=C:\\GAMES_ C:\\GAMES.OLD "
@@ -237,32 +257,60 @@ inline std::vector<Golden> goldencases()
              quotehint,
          2},
         {"keyword as path",
-         "Directory Directory Directory C:\\A",
+         "Directory Directory Directory C:\\A\r\n",
          {"echo", "ALLPATHS"},
          "ECHO C:\\A \r\n",
          "ECHO C:\\A \n",
-         "Error: Record 1 left out: not a full DOS path!\n",
+         "Error: Record 1 left out: not a full DOS path!\n"
+         "  Line 1: Directory Directory\n",
          1},
-        {"path with a space",
-         "Directory C:\\MY DIR\r\n",
+        // The path is the token after the keyword: more text on its line means it was only the
+        // start of a name, here one with a space, and would name another folder.
+        {"more text after a path on its line leaves the record out",
+         "Directory C:\\MY DOCS\r\nDirectory C:\\A Directory C:\\B\r\n"
+         "Directory C:\\GAMES\tREAD ME.TXT\r\nDirectory C:\\C \r\n\r\n  DOCS\r\n",
          {"dir", "ALLPATHS"},
-         "DIR C:\\MY \r\n",
-         "DIR C:\\MY \n",
-         "",
-         2},
+         "DIR C:\\A \r\nDIR C:\\B \r\nDIR C:\\C \r\n",
+         "DIR C:\\A \nDIR C:\\B \nDIR C:\\C \n",
+         "Error: Record 1 left out: more text after the path on its line!\n"
+         "  Line 1: Directory C:\\MY DOCS\n"
+         "Error: Record 4 left out: more text after the path on its line!\n"
+         "  Line 3: Directory C:\\GAMES READ ME.TXT\n",
+         1},
+        {"more text after a path on the last line leaves the record out",
+         "Directory C:\\A\r\nDirectory C:\\MY DOCS",
+         {"dir", "ALLPATHS"},
+         "DIR C:\\A \r\n",
+         "DIR C:\\A \n",
+         "Error: Record 2 left out: more text after the path on its line!\n"
+         "  Line 2: Directory C:\\MY DOCS\n",
+         1},
         {"ctrl-z ends the listing",
          "Directory C:\\\r\n\x1a"
          "Directory C:\\DOS\r\n",
          delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
-        {"keyword with a zero byte",
-         "Directory\0xyz C:\\DOS"s,
+        // A keyword token with bytes after its zero byte is damaged: the token after it, here a
+        // file's path, is no folder.
+        {"a keyword with bytes after its zero byte is damaged",
+         "Directory\0C:\\GAMES\r\n      C:\\GAMES\\F.TXT\r\nDirectory\0xyz C:\\DOS\r\n"
+         "Directory C:\\\r\n"s,
+         {"cd", "ALLPATHS"},
+         "CD C:\\ \r\n",
+         "CD C:\\ \n",
+         "Error: Record 1 left out: bytes after the keyword's zero byte!\n"
+         "  Line 1: Directory\\x00C:\\GAMES C:\\GAMES\\F.TXT\n"
+         "Error: Record 2 left out: bytes after the keyword's zero byte!\n"
+         "  Line 3: Directory\\x00xyz C:\\DOS\n",
+         1},
+        {"a keyword with zero bytes after it is the keyword",
+         "Directory\0\0 C:\\DOS\r\n"s,
          {"cd", "ALLPATHS"},
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
          "",
          2},
         {"placeholder in any case, path keeps its case",
-         "Directory c:\\Work",
+         "Directory c:\\Work\r\n",
          {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \r\n",
          "COPY c:\\Work\\*.TXT c:\\Work.OLD\\ALLPATHS \n",
@@ -271,7 +319,7 @@ inline std::vector<Golden> goldencases()
          "word of its own.\n",
          2},
         {"one word with ALLPATHS twice is warned about once",
-         "Directory C:\\A Directory C:\\B",
+         "Directory C:\\A Directory C:\\B\r\n",
          {"copy ALLPATHS\\*.BAK ALLPATHS\\OLD", "ALLPATHS ALLPATHS"},
          "COPY C:\\A\\*.BAK ALLPATHS\\OLD C:\\A ALLPATHS \r\n"
          "COPY C:\\B\\*.BAK ALLPATHS\\OLD C:\\B ALLPATHS \r\n",
@@ -282,50 +330,61 @@ inline std::vector<Golden> goldencases()
          "each path a word of its own.\n",
          2},
         {"a FOR template keeps its %%",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"for %%f in (ALLPATHS\\*.bak) do del %%f"},
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \r\n",
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \n",
          "",
          2},
-        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%", delargs,
+        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%\r\n", delargs,
          "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
          "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n", "", 2},
         {"long paths: the bytes that matter anywhere in them",
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100% "
          "Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES "
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B "
-         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\",
+         "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\\r\n",
          delargs,
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \r\n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n",
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \n",
          "Error: Record 2 left out: path holds two backslashes in a row!\n"
-         "Error: Record 3 left out: path holds <, > or |!\n",
+         "  Line 1: Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES\n"
+         "Error: Record 3 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B\n",
          1},
         {"redirection in a path leaves the record out",
-         "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS",
+         "Directory C:\\A>NUL Directory C:\\B|X Directory C:\\<C Directory C:\\DOS\r\n",
          {"cd", "ALLPATHS"},
          "CD C:\\DOS \r\n",
          "CD C:\\DOS \n",
          "Error: Record 1 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\A>NUL\n"
          "Error: Record 2 left out: path holds <, > or |!\n"
-         "Error: Record 3 left out: path holds <, > or |!\n",
+         "  Line 1: Directory C:\\B|X\n"
+         "Error: Record 3 left out: path holds <, > or |!\n"
+         "  Line 1: Directory C:\\<C\n",
          1},
         {"overlong path leaves the record out",
-         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS", delargs, del, delout,
-         "Error: Record 2 left out: path longer than 999 characters!\n", 1},
-        {"overlong argument leaves the record out",
-         "Directory C:\\ Directory C:\\DOS",
-         {"del", "ALLPATHS\\" + std::string(995, 'y')},
-         "DEL C:\\" + std::string(995, 'Y') + " \r\n",
-         "DEL C:\\" + std::string(995, 'Y') + " \n",
-         "Error: Record 2 left out: argument 2 longer than 999 characters!\n",
+         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS\r\n", delargs, del, delout,
+         "Error: Record 2 left out: path longer than 999 characters!\n"
+         "  Line 1: Directory C:\\" +
+             std::string(51, 'x') + "...\n",
          1},
-        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS"s, delargs,
+        {"overlong argument leaves the record out",
+         "Directory C:\\ Directory C:\\DOS\r\n",
+         {"del", "ALLPATHS\\" + std::string(995, 'y')},
+         "",
+         "",
+         "Error: Record 1 left out: line longer than 127 characters!\n"
+         "  Line 1: Directory C:\\\n"
+         "Error: Record 2 left out: argument 2 longer than 999 characters!\n"
+         "  Line 1: Directory C:\\DOS\n",
+         1},
+        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
-         "Error: Record 1 left out: path is empty!\n", 1},
+         "Error: Record 1 left out: path is empty!\n  Line 1: Directory \\x00\\x00\n", 1},
         // The oldest disk check names a drive's root by its letter and colon alone.
         {"a drive alone is its root",
          "Directory A:\r\nDirectory A:\\SUB\r\nDirectory b:\r\n",
@@ -335,9 +394,23 @@ inline std::vector<Golden> goldencases()
          "",
          2},
         {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
-         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n", "Error: Record 2 has no path!\n", 1},
+         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
+         "Error: Record 2 has no path!\n  Line 1: Directory\n", 1},
+        // What an interrupted listing or a full disk leaves: a last path with nothing after it.
+        {"a last root path the end of the listing cuts leaves the record out",
+         "Directory C:\\GAMES\r\nDirectory C:\\", delargs, "DEL C:\\GAMES\\*.BAK \r\n",
+         "DEL C:\\GAMES\\*.BAK \n",
+         "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory C:\\\n",
+         1},
+        {"a last path the end of the listing cuts leaves the record out",
+         "Directory C:\\\r\nDirectory C:\\GAMES\\SA", delargs, "DEL C:\\*.BAK \r\n",
+         "DEL C:\\*.BAK \n",
+         "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory "
+         "C:\\GAMES\\SA\n",
+         1},
+
         {"a line end in an argument is a DOS line end",
-         "Directory C:\\DOS",
+         "Directory C:\\DOS\r\n",
          {"cd ALLPATHS\ndir"},
          "CD C:\\DOS\r\nDIR \r\n",
          "CD C:\\DOS\nDIR \n",
@@ -352,15 +425,19 @@ inline std::vector<Golden> goldencases()
          "DEL B:\\*.BAK \nDEL B:\\GAMES\\*.BAK \n", "", 2},
         {"a path cut by a zero byte leaves the record out",
          "Directory C:\\GAMES\\SA\0VES Directory C:\\DOS\0\0"s, delargs, "DEL C:\\DOS\\*.BAK \r\n",
-         "DEL C:\\DOS\\*.BAK \n", "Error: Record 1 left out: a zero byte cuts the path!\n", 1},
+         "DEL C:\\DOS\\*.BAK \n",
+         "Error: Record 1 left out: a zero byte cuts the path!\n  Line 1: Directory "
+         "C:\\GAMES\\SA\\x00VES\n",
+         1},
         // FreeCOM expands % again in the names FOR finds; COMMAND.COM takes an undoubled % for a
         // variable: with % variables in the command no form of a % path is safe in both.
         {"a path with % under a command with % of its own is left out",
-         "Directory C:\\100% Directory C:\\100",
+         "Directory C:\\100% Directory C:\\100\r\n",
          {"for %%f in (ALLPATHS\\*.tmp) do del %%f"},
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \r\n",
          "FOR %%F IN (C:\\100\\*.TMP) DO DEL %%F \n",
-         "Error: Record 1 left out: path holds % and so does the command!\n",
+         "Error: Record 1 left out: path holds % and so does the command!\n  Line 1: Directory "
+         "C:\\100%\n",
          1},
         {"every control byte that can reach a path leaves its record out",
          controls + "Directory C:\\DOS\r\n",
@@ -370,6 +447,121 @@ inline std::vector<Golden> goldencases()
          controlerrors,
          1},
     };
+    // COMMAND.COM cuts a batch file's line after 127 characters and runs the rest: a line of 127 is
+    // written, a longer one leaves its record out. What counts is what the batch file gets: the
+    // path's % doubled, and each line a line feed of the command makes.
+    std::string path121 = "C:\\";
+    for (int i = 0; i < 13; ++i)
+        path121 += "ABCDEFGH\\";
+    path121 += "A";
+    const std::string path122 = path121 + "B", percent121 = path121.substr(0, 120) + "%";
+    const std::string percent120 = path121.substr(0, 111) + "ABCDEFG%\\";
+    const std::string longline = "Error: Record 2 left out: line longer than 127 characters!\n" +
+                                 inlisting(2, "Directory " + path122);
+    cases.push_back({"a line of 127 characters is written, one of 128 left out",
+                     "Directory " + path121 + "\r\nDirectory " + path122 + "\r\n",
+                     {"echo", "ALLPATHS"},
+                     "ECHO " + path121 + " \r\n",
+                     "ECHO " + path121 + " \n",
+                     longline,
+                     1});
+    cases.push_back({"a path's % doubled counts to the line's length",
+                     "Directory " + percent120 + "\r\nDirectory " + percent121 + "\r\n",
+                     {"echo", "ALLPATHS"},
+                     "ECHO " + percent120.substr(0, 118) + "%%\\ \r\n",
+                     "ECHO " + percent120.substr(0, 118) + "%%\\ \n",
+                     longline,
+                     1});
+    cases.push_back({"each line a line feed of the command makes is held to 127 characters",
+                     "Directory " + path121 + "\r\nDirectory " + path122 + "\r\n",
+                     {"echo ALLPATHS\necho", "ALLPATHS"},
+                     "ECHO " + path121 + "\r\nECHO " + path121 + " \r\n",
+                     "ECHO " + path121 + "\nECHO " + path121 + " \n",
+                     longline,
+                     1});
+    // An argument of 999 characters in lines of up to 127 is written; one of 1000 is not.
+    std::string feeds, crlffeeds;
+    for (int i = 0; i < 9; ++i) {
+        feeds += "\n" + std::string(98, 'Y');
+        crlffeeds += "\r\n" + std::string(98, 'Y');
+    }
+    const std::string path108 = path121.substr(0, 108), path109 = path121.substr(0, 109);
+    cases.push_back({"an argument of 999 characters in short lines is written",
+                     "Directory " + path108 + "\r\nDirectory " + path109 + "\r\n",
+                     {"echo", "ALLPATHS" + feeds},
+                     "ECHO " + path108 + crlffeeds + " \r\n",
+                     "ECHO " + path108 + feeds + " \n",
+                     "Error: Record 2 left out: argument 2 longer than 999 characters!\n" +
+                         inlisting(2, "Directory " + path109),
+                     1});
+    // DIR /S prints each folder as "Directory of PATH": FreeCOM's form, without a space before it
+    // (the root's path alone ends in a backslash), and MS-DOS's, with one.
+    const std::vector<std::string> dirlines = {"DEL C:\\*.BAK ", "DEL C:\\DOCS\\*.BAK ",
+                                               "DEL C:\\DOCS\\OLD\\*.BAK "};
+    std::string dirbat, dirout;
+    for (const std::string &line : dirlines) {
+        dirbat += line + "\r\n";
+        dirout += line + "\n";
+    }
+    cases.push_back({"FreeCOM's DIR /S: Directory of PATH",
+                     " Volume in drive C is KITTEST\r\n Volume Serial Number is 7522-F3D5\r\n\r\n"
+                     "Directory of C:\\\r\n\r\n"
+                     "A        TXT             7  01-02-24 10:00a\r\n"
+                     "DOCS                 <DIR>  01-02-24 10:00a\r\n"
+                     "         1 file(s)              7 bytes\r\n\r\n"
+                     "Directory of C:\\DOCS\r\n\r\n"
+                     ".                    <DIR>  01-02-24 10:00a\r\n"
+                     "..                   <DIR>  01-02-24 10:00a\r\n"
+                     "OLD                  <DIR>  01-02-24 10:00a\r\n"
+                     "         0 file(s)              0 bytes\r\n\r\n"
+                     "Directory of C:\\DOCS\\OLD\r\n\r\n"
+                     "NOTES    BAK             5  01-02-24 10:00a\r\n"
+                     "         1 file(s)              5 bytes\r\n\r\n"
+                     "Total files listed:\r\n         2 file(s)             12 bytes\r\n"
+                     "         3 dir(s)      33,402,880 bytes free\r\n",
+                     delargs, dirbat, dirout, "", 2});
+    cases.push_back(
+        {"MS-DOS's DIR /S: a space before Directory of PATH",
+         "\r\n Volume in drive C is MS-DOS_6\r\n Volume Serial Number is 1A2B-3C4D\r\n"
+         " Directory of C:\\\r\n\r\nDOCS         <DIR>     01-02-94  10:00a\r\n"
+         "        1 file(s)          0 bytes\r\n\r\n"
+         " Directory of C:\\DOCS\r\n\r\n.            <DIR>     01-02-94  10:00a\r\n"
+         "OLD          <DIR>     01-02-94  10:00a\r\n\r\n"
+         " Directory of C:\\DOCS\\OLD\r\n\r\nNOTES    BAK         5 01-02-94  10:00a\r\n\r\n"
+         "Total files listed:\r\n        3 file(s)          5 bytes\r\n",
+         delargs, dirbat, dirout, "", 2});
+    cases.push_back({"anything but a full DOS path after Directory of leaves the record out",
+                     "Directory of files\r\nDirectory of C:\\MY DOCS\r\nDirectory of C:\\DOCS\r\n",
+                     delargs, "DEL C:\\DOCS\\*.BAK \r\n", "DEL C:\\DOCS\\*.BAK \n",
+                     "Error: Record 1 left out: not a full DOS path!\n"
+                     "  Line 1: Directory of files\n"
+                     "Error: Record 2 left out: more text after the path on its line!\n"
+                     "  Line 2: Directory of C:\\MY DOCS\n",
+                     1});
+    // A record left out far into the listing: its line is counted from bytes the window no longer
+    // holds, read again at their offset, and the reading goes on where it stood.
+    std::string files;
+    for (int i = 0; i < 2000; ++i)
+        files += "      C:\\A\\FILE" + std::to_string(i) + ".TXT\r\n";
+    cases.push_back(
+        {"a record left out far into the listing is found by its line",
+         "Directory C:\\A\r\n" + files + "Directory C:\\A>B\r\n" + files + "Directory C:\\B\r\n",
+         delargs, "DEL C:\\A\\*.BAK \r\nDEL C:\\B\\*.BAK \r\n",
+         "DEL C:\\A\\*.BAK \nDEL C:\\B\\*.BAK \n",
+         "Error: Record 2 left out: path holds <, > or |!\n"
+         "  Line 2002: Directory C:\\A>B\n",
+         1});
+    // A listing saved by an editor that puts a UTF-8 byte-order mark before its text.
+    cases.push_back({"a byte-order mark at the start is skipped",
+                     "\xEF\xBB\xBF"
+                     "Directory C:\\\r\nDirectory C:\\DOS\r\n",
+                     delargs, del, delout, "", 2});
+    // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
+    for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
+        cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
+                         "Directory C:\\GAMES\r\nDirectory C:\\" + ending, delargs,
+                         "DEL C:\\GAMES\\*.BAK \r\nDEL C:\\*.BAK \r\n",
+                         "DEL C:\\GAMES\\*.BAK \nDEL C:\\*.BAK \n", "", 2});
     // No DOS command begins with - or /: a first word that does is an option velgarin does not
     // have, refused before any file is touched. Only a sole help word is answered.
     const std::vector<std::vector<std::string>> options = {{"-h"},
@@ -385,7 +577,7 @@ inline std::vector<Golden> goldencases()
                                                            {"/"}};
     for (const std::vector<std::string> &args : options)
         cases.push_back(
-            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS", args,
+            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS\r\n", args,
              "", "",
              "Error: " + args[0] + " is not a command, and velgarin has no options!\n" + usagelines,
              1});
@@ -481,13 +673,15 @@ inline std::vector<Golden> goldencases()
         std::string bat = kept ? "CD " + path + " \r\n" : "";
         for (std::size_t at = 0; (at = bat.find('%', at)) != std::string::npos; at += 2)
             bat.insert(at, "%");
-        cases.push_back({name + (kept ? " is kept" : " is left out"),
-                         "Directory " + token + "\r\n",
-                         {"cd", "ALLPATHS"},
-                         bat,
-                         withoutcr(bat),
-                         kept ? "" : "Error: Record 1 left out: " + why + "!\n",
-                         kept ? 2 : 1});
+        cases.push_back(
+            {name + (kept ? " is kept" : " is left out"),
+             "Directory " + token + "\r\n",
+             {"cd", "ALLPATHS"},
+             bat,
+             withoutcr(bat),
+             kept ? ""
+                  : "Error: Record 1 left out: " + why + "!\n" + inlisting(1, "Directory " + path),
+             kept ? 2 : 1});
     }
     // Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
     // before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
@@ -495,14 +689,14 @@ inline std::vector<Golden> goldencases()
     for (std::size_t count = 0; count < 20; ++count) {
         const std::string letters(count, '\xE9'), number = std::to_string(count);
         cases.push_back({number + " code-page bytes before the last keyword",
-                         letters + " Directory C:\\DOS",
+                         letters + " Directory C:\\DOS\r\n",
                          {"cd", "ALLPATHS"},
                          "CD C:\\DOS \r\n",
                          "CD C:\\DOS \n",
                          "",
                          2});
         cases.push_back({number + " code-page bytes before the Ctrl-Z",
-                         "Directory C:\\DOS " + letters + "\x1A Directory C:\\GONE",
+                         "Directory C:\\DOS\r\n" + letters + "\x1A Directory C:\\GONE",
                          {"cd", "ALLPATHS"},
                          "CD C:\\DOS \r\n",
                          "CD C:\\DOS \n",

@@ -78,17 +78,13 @@ static inline Answer doswrite(unsigned handle, const void *data, unsigned size)
     return answer(r, r.ax);
 }
 
-// The position of the end of the file, which the handle is now at.
-static inline Answer dosseekend(unsigned handle)
+// Moves the handle `distance` bytes from `origin` (fromstart, fromcurrent, fromend); its new place
+// from the start of the file.
+static inline Answer dosseek(unsigned handle, unsigned origin, unsigned long distance)
 {
-    const Registers r = call({seekfile, fromend}, handle);
+    const Registers r = call({seekfile, origin}, handle, static_cast<unsigned>(distance >> 16),
+                             static_cast<unsigned>(distance & 0xFFFF));
     return answer(r, r.dx << 16 | r.ax);
-}
-
-// Moves the handle back to the start of the file.
-static inline bool dosseekstart(unsigned handle)
-{
-    return !call({seekfile, fromstart}, handle).carry;
 }
 
 // The date and time of the file's last write, as DOS keeps them: the date in the high 16 bits.

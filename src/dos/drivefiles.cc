@@ -38,7 +38,7 @@ bool closehandle(int &handle)
 // the date and time of its last write. False where DOS refused; the file is then at its end.
 static bool stampof(unsigned handle, unsigned long long (&stamp)[3])
 {
-    const Answer size = dosseekend(handle);
+    const Answer size = dosseek(handle, fromend, 0);
     const Answer time = dosfiletime(handle);
     stamp[0] = size.value;
     stamp[1] = time.value;
@@ -74,7 +74,7 @@ bool SourceFile::open(const char *dospath)
     }
     handle = static_cast<int>(opened.value);
     if (!stampof(static_cast<unsigned>(handle), stamp) ||
-        !dosseekstart(static_cast<unsigned>(handle))) {
+        dosseek(static_cast<unsigned>(handle), fromstart, 0).refused) {
         why = "its size and time cannot be read";
         closehandle(handle);
         return false;
@@ -86,6 +86,17 @@ long SourceFile::readsome(char *buffer, std::size_t size)
 {
     const Answer got = dosread(static_cast<unsigned>(handle), buffer, static_cast<unsigned>(size));
     return got.refused ? -1 : static_cast<long>(got.value);
+}
+
+// DOS reads at the handle's place only: it is moved to `offset` and back.
+long SourceFile::readat(char *buffer, std::size_t size, Offset offset)
+{
+    const unsigned file = static_cast<unsigned>(handle);
+    const Answer place = dosseek(file, fromcurrent, 0);
+    if (place.refused || dosseek(file, fromstart, offset).refused)
+        return -1;
+    const long got = readsome(buffer, size);
+    return dosseek(file, fromstart, place.value).refused ? -1 : got;
 }
 
 DestinationFile::Opened DestinationFile::fail(const char *path, const char *reason)
@@ -149,7 +160,7 @@ bool DestinationFile::write(const char *data, std::size_t size)
 // really ends.
 static bool kepteverything(unsigned handle, unsigned long written)
 {
-    const Answer end = dosseekend(handle);
+    const Answer end = dosseek(handle, fromend, 0);
     return !end.refused && end.value == written;
 }
 

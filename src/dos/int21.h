@@ -37,6 +37,7 @@ DOSNAME(filetime, 0x57)       // AL get or set, BX handle; CX: the time of the l
 DOSNAME(readaccess, 0)    // openfile: for reading
 DOSNAME(writeaccess, 1)   // openfile: for writing
 DOSNAME(fromstart, 0)     // seekfile: from the start of the file
+DOSNAME(fromcurrent, 1)   // seekfile: from the handle's place
 DOSNAME(fromend, 2)       // seekfile: from the end of the file
 DOSNAME(gettime, 0)       // filetime
 DOSNAME(getattributes, 0) // fileattributes

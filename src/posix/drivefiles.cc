@@ -101,3 +101,12 @@ long SourceFile::readsome(char *buffer, std::size_t size)
             return got;
     }
 }
+
+long SourceFile::readat(char *buffer, std::size_t size, Offset offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
