@@ -26,6 +26,10 @@ class FileReader : public Reader {
     {
         return static_cast<long>(read(fd, buffer, size));
     }
+    long readat(char *buffer, std::size_t size, Offset offset) override
+    {
+        return static_cast<long>(pread(fd, buffer, size, static_cast<off_t>(offset)));
+    }
 
   private:
     int fd;
@@ -70,14 +74,19 @@ std::size_t run(Stage last)
     for (Found found; (found = listing.next()) != Found::end;) {
         if (found != Found::path)
             continue;
+        // The path is copied before the look past it, which may read on over it, as the run does.
         const std::size_t length = listing.pathlength();
+        static char path[buffersize];
+        if (last > scanning) {
+            std::memcpy(path, listing.path(), length);
+            path[length] = '\0';
+        }
+        if (!listing.lineends())
+            continue;
         if (last == scanning) {
             sum += length;
             continue;
         }
-        static char path[buffersize];
-        std::memcpy(path, listing.path(), length);
-        path[length] = '\0';
         const Template::Line made = command.build(RecordPath{nullptr, nullptr, path, length}, line);
         sum += made.length;
         if (last == building)

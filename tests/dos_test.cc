@@ -457,7 +457,7 @@ TEST_F(Dos, TheNoteAfterARunInTheRootIsTrueAndComesOnlyAfterABatchFile)
             EXPECT_EQ(o.screen.substr(0, screen.size()), screen);
         };
     };
-    const std::string listing = "Directory C:\\DOS";
+    const std::string listing = "Directory C:\\DOS\r\n";
     const std::vector<std::string> cd = {"cd", "ALLPATHS"};
     Case plain{"a run that wrote the batch file", listing, cd};
     Case withcom{"the root's own VELGARIN.COM", listing, cd, program("VELGARIN.COM")};

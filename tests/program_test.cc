@@ -92,7 +92,7 @@ TEST_F(Program, EveryIncompleteRunExitsOne)
          -1,
          "CD C:\\DOS \r\n"},
         {"a left-out record and a listing that does not close",
-         leftout + "Directory C:\\DOS",
+         leftout + "Directory C:\\DOS\r\n",
          {"VELGARIN_FAULT_CLOSE=1"},
          -1,
          "CD C:\\DOS \r\n"},

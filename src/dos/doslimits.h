@@ -37,13 +37,11 @@ constexpr bool echoisbatch = true;
 // each line feed becomes CR LF: a message, even one of line feeds only, is one write (twice
 // maxmessage).
 constexpr std::size_t consoleblock = 512;
-// A tail holds at most 14 placeholders (each of 8 characters and a separator). Each argument
-// generates at most 999 characters and a space, and the rest of the tail adds its characters,
-// a space each and a CR for each line feed: so no line of a tail's command can be longer than
-// this, and no record is ever left out for the length of its line. A longer command from CMDLINE
-// is held to it too: only with more than 14 placeholders and paths far longer than DOS's can its
-// line pass it, and the record is then left out, with a message.
-constexpr std::size_t maxline = (maxtail + 1) / 9 * 1000 + 3 * maxtail;
+// The longest line a record may give, its line ends included. A line the batch file gets holds at
+// most 127 characters before its CR LF (maxbatchline), and a command of DOS's makes one line, or a
+// few where CMDLINE brings line feeds: 2 KB holds sixteen such lines. A longer one leaves its
+// record out, with a message, as every line over 127 does.
+constexpr std::size_t maxline = 2 * 1024;
 // Words are separated by at least one character. A command from CMDLINE with more is refused:
 // each word costs the prepared template 20 bytes.
 constexpr int maxwords = (maxtail + 1) / 2;
