@@ -383,6 +383,41 @@ bool Listing::lineends()
 // The most bytes of a record a message shows, and the most characters they make there.
 static constexpr std::size_t quotebytes = 64, quotewidth = 64;
 
+// Adds one byte of a record to its quote in `text`, one that is no character as \xHH; false, with
+// nothing added, where it would make the quote longer than quotewidth.
+static bool quotebyte(char *text, std::size_t &used, char c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const bool plain = byte >= 0x20 && byte != 0x7F;
+    if (used + (plain ? 1 : 4) > quotewidth)
+        return false;
+    if (plain) {
+        text[used++] = c;
+        return true;
+    }
+    text[used++] = '\\';
+    text[used++] = 'x';
+    text[used++] = hex[byte >> 4];
+    text[used++] = hex[byte & 15];
+    return true;
+}
+
+// Narrows the token bytes[first, last) to what a quote shows of it: the token without the zero
+// bytes that frame it, unless it holds nothing else.
+static void unframe(const char *bytes, std::size_t &first, std::size_t &last)
+{
+    std::size_t begin = first, end = last;
+    while (begin < end && bytes[begin] == '\0')
+        ++begin;
+    while (end > begin && bytes[end - 1] == '\0')
+        --end;
+    if (begin != end) {
+        first = begin;
+        last = end;
+    }
+}
+
 [[gnu::cold]] void Listing::describe(Message &message, char *scratch, std::size_t size,
                                      bool wholeline)
 {
@@ -393,15 +428,13 @@ static constexpr std::size_t quotebytes = 64, quotewidth = 64;
     const char *bytes = nullptr;
     const std::size_t want = quotebytes < size ? quotebytes : size;
     const std::size_t got = fetch(recordbegin, scratch, want, bytes);
-    // Tokens, each without the zero bytes that frame it (unless it holds nothing else), one space
-    // between them; the text ends at the record's end, or with `wholeline` at the first line end
-    // after it.
-    static const char hex[] = "0123456789ABCDEF";
+    // Tokens, each without the zero bytes that frame it, one space between them; the text ends at
+    // the record's end, or with `wholeline` at the first line end after it.
     char text[quotewidth + 4];
     std::size_t used = 0, i = 0;
     bool cut = false;
     const auto lineend = [](char c) { return c == '\r' || c == '\n'; };
-    for (;;) {
+    while (!cut) {
         while (i < got && isspace(bytes[i]) &&
                !(wholeline && recordbegin + i >= recordend && lineend(bytes[i])))
             ++i;
@@ -413,35 +446,12 @@ static constexpr std::size_t quotebytes = 64, quotewidth = 64;
         std::size_t last = i;
         while (last < got && !isspace(bytes[last]) && bytes[last] != ctrlz)
             ++last;
-        std::size_t first = i, stored = last;
-        while (first < last && bytes[first] == '\0')
-            ++first;
-        while (stored > first && bytes[stored - 1] == '\0')
-            --stored;
-        if (first == last) {
-            first = i;
-            stored = last;
-        }
+        std::size_t first = i, shown = last;
+        unframe(bytes, first, shown);
         if (used != 0)
             text[used++] = ' ';
-        for (std::size_t j = first; j < stored; ++j) {
-            const unsigned char byte = static_cast<unsigned char>(bytes[j]);
-            const bool plain = byte >= 0x20 && byte != 0x7F;
-            if (used + (plain ? 1 : 4) > quotewidth) {
-                cut = true;
-                break;
-            }
-            if (plain) {
-                text[used++] = bytes[j];
-            } else {
-                text[used++] = '\\';
-                text[used++] = 'x';
-                text[used++] = hex[byte >> 4];
-                text[used++] = hex[byte & 15];
-            }
-        }
-        if (cut)
-            break;
+        for (std::size_t j = first; j < shown && !cut; ++j)
+            cut = !quotebyte(text, used, bytes[j]);
         i = last;
     }
     text[used] = '\0';

@@ -7,5 +7,5 @@ int main(int argc, char **argv)
     if (!hoststart())
         return refused;
     // Both hosts keep the low 8 bits of main's result as the exit status (ERRORLEVEL): -2 is 254.
-    return makebatch(argc, argv);
+    return makebatchfile(argc, argv);
 }

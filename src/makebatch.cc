@@ -121,9 +121,11 @@ class Outputs final : public Lines {
     char echoed[echoisbatch ? 1 : flushsize];
 };
 
-// The run's outputs and template: one run a process, and too big for the stack of some hosts.
+// The run's state: one run a process, and too big for the stack of some hosts.
 static Template command;
 static Outputs outputs;
+static Listing listing;
+static PathText pathtext;
 
 static Message openfailure(const char *hostpath, const char *reason)
 {
@@ -230,7 +232,8 @@ static void hintlisting(Message &message)
 static Records writelines(SourceFile &source)
 {
     Records records;
-    scanlisting(source, command, outputs, records);
+    listing.start(source);
+    writerecordlines(listing, pathtext, command, outputs, records);
     if (records.readfailed)
         outputs.complain(Message() << "Error: Cannot read source \\velgarin.txt!\n");
     else if (records.count == 0) {
@@ -283,7 +286,7 @@ static int finish(SourceFile &source, DestinationFile &destination, Records reco
     return sourceclean && destinationclean ? complete : refused;
 }
 
-int makebatch(int argc, char **argv)
+int makebatchfile(int argc, char **argv)
 {
     // A sole /?, --help or --version answers and touches no file; among other words they are
     // words of the command like any other.

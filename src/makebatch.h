@@ -16,7 +16,7 @@ constexpr int complete = 2;
 // Returns -2 when either file cannot be opened, 0 after a sole help word, `complete` after a
 // complete run, and `refused` after any other: a run refused before it touched a file, or one
 // that left something out.
-int makebatch(int argc, char **argv);
+int makebatchfile(int argc, char **argv);
 
 // Whether the run put a new batch file in place (a word after the run may speak of it).
 bool newbatchfile();

@@ -56,10 +56,10 @@ static std::size_t longestbatchline(const char *line, std::size_t size, bool lin
     lines.fault(record, why);
 }
 
-// Builds the line of one record for the path found in the listing; false, with the fault said,
+// Writes the line of one record for the path found in the listing; false, with the fault said,
 // when the record is left out.
-static bool makeline(Listing &listing, PathText &text, const Template &command, Lines &lines,
-                     std::size_t record)
+static bool writerecordline(Listing &listing, PathText &text, const Template &command, Lines &lines,
+                            std::size_t record)
 {
     const RecordPath path =
         preparepath(listing.path(), listing.pathlength(), command.haspercent(), text);
@@ -116,8 +116,8 @@ static const char *listingfault(Found found)
     }
 }
 
-void makelines(Listing &listing, PathText &text, const Template &command, Lines &lines,
-               Records &records)
+void writerecordlines(Listing &listing, PathText &text, const Template &command, Lines &lines,
+                      Records &records)
 {
     static_assert(maxtoken == 999, "the message of an overlong path names the limit");
     for (Found found; (found = listing.next()) != Found::end;) {
@@ -128,18 +128,9 @@ void makelines(Listing &listing, PathText &text, const Template &command, Lines 
         } else if (const char *why = listingfault(found)) {
             fault(listing, text, lines, record, Message() << why);
             records.complete = false;
-        } else if (!makeline(listing, text, command, lines, record)) {
+        } else if (!writerecordline(listing, text, command, lines, record)) {
             records.complete = false;
         }
     }
-}
-
-void scanlisting(Reader &source, const Template &command, Lines &lines, Records &records)
-{
-    // The run's state: one scan a process, and too big for the stack of some hosts.
-    static Listing listing;
-    static PathText text;
-    listing.start(source);
-    makelines(listing, text, command, lines, records);
     records.readfailed = listing.readfailed();
 }

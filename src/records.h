@@ -37,15 +37,11 @@ struct Records {
     bool readfailed = false; // a read error ended the listing
 };
 
-// Makes the line of each record that `listing` finds from where it stands, numbering them on from
-// records.count; `text` holds each path while its line is made. The template is only read: scans
-// with listings and texts of their own may run at the same time.
-void makelines(Listing &listing, PathText &text, const Template &command, Lines &lines,
-               Records &records);
-
-// Makes the lines of the listing that `source` reads from where it stands on, in one scan with the
-// run's own listing and path text, numbering on from records.count.
-void scanlisting(Reader &source, const Template &command, Lines &lines, Records &records);
+// Writes the line of each record that `listing` finds from where it stands, or says why it is
+// left out, numbering them on from records.count; `text` holds each path while its line is made.
+// The template is only read.
+void writerecordlines(Listing &listing, PathText &text, const Template &command, Lines &lines,
+                      Records &records);
 
 // The whole message of a record's fault.
 Message recordfault(std::size_t record, const Message &why);
