@@ -12,18 +12,11 @@ export LC_ALL=C MTOOLS_SKIP_CHECK=1 PATH="$PATH:/usr/sbin:/sbin"
 source=$1
 zip=${2:-}
 freedos=${VELGARIN_SHARED:-$source/../shared}/freedos
-skip() {
-  echo "$1: skipped"
-  exit 77
-}
+source "$(dirname "$0")/shelltest.sh"
 [ -s "$zip" ] || skip "the DOS package was not made"
 [ -s "$freedos/boot12.img" ] && [ -s "$freedos/dosrun12.sh" ] ||
   skip "FreeDOS 1.2's floppy boot12.img and dosrun12.sh are not in $freedos"
-for tool in qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat unzip; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
-
-source "$(dirname "$0")/shelltest.sh"
+needtools qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat unzip
 
 # The display blocks of the DOS manual's install section as DOS reads them, a blank line after each.
 blocks=$(awk '

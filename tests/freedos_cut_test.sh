@@ -11,18 +11,11 @@ source=$1
 velgarincom=${2:-}
 shared=${VELGARIN_SHARED:-$source/../shared}
 export PATH="$PATH:/usr/sbin:/sbin" MTOOLS_SKIP_CHECK=1
-skip() {
-  echo "$1: skipped"
-  exit 77
-}
+source "$source/tests/shelltest.sh"
 [ -s "$velgarincom" ] || skip "the DOS program was not built"
 [ -s "$shared/freedos/dosrun.sh" ] && [ -s "$shared/freedos/boot.img" ] ||
   skip "FreeDOS is not in $shared/freedos"
-for tool in qemu-system-i386 mcopy mmd mtype sfdisk mkfs.fat; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
-
-source "$source/tests/shelltest.sh"
+needtools qemu-system-i386 mcopy mmd mtype sfdisk mkfs.fat
 
 image=$work/c.img part=@@32256
 truncate -s $((512 * 63 * 16 * 32)) "$image"

@@ -11,19 +11,12 @@ velgarincom=${1:-}
 velglistcom=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 export PATH="$PATH:/usr/sbin:/sbin" MTOOLS_SKIP_CHECK=1
-skip() {
-  echo "$1: skipped"
-  exit 77
-}
+source "$here/shelltest.sh"
 [ -s "$velgarincom" ] && [ -s "$velglistcom" ] || skip "the DOS programs were not built"
 freedos=${VELGARIN_SHARED:-$(dirname "$here")/../shared}/freedos
 [ -s "$freedos/boot.img" ] && [ -s "$freedos/dosrun.sh" ] ||
   skip "the FreeDOS floppy boot.img and dosrun.sh are not in $freedos"
-for tool in qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
-
-source "$here/shelltest.sh"
+needtools qemu-system-i386 mcopy mmd mtype mdir sfdisk mkfs.fat
 
 # The partition of the drive images: it starts at sector 63.
 part=@@32256

@@ -1,9 +1,23 @@
-# What the shell tests share, sourced by each: a scratch folder removed at the end, failures
-# counted and summed up, and DOSBox run headless.
+# What the shell tests share, sourced by each: skipping where a tool is missing, a scratch folder
+# removed at the end, failures counted and summed up, and DOSBox run headless.
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+
+# Ends a test that cannot run here as skipped, saying why.
+skip() {
+  echo "$1: skipped"
+  exit 77
+}
+
+# Skips the test unless every tool named is on the PATH.
+needtools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+  done
+}
 
 fail() {
   echo "FAIL: $*"
