@@ -152,6 +152,25 @@ std::string dosline(const std::vector<std::string> &args, std::size_t most = 126
     return tail.size() > most ? "" : line;
 }
 
+// The lines of RUN.BAT that run the case `k` on the drive `letter` and write down what it did in
+// C:\OUT.
+std::string runlines(const Case &k, char letter)
+{
+    const std::string out = "C:\\OUT\\" + std::string(1, letter);
+    // Words DOS cannot pass were left out before: here a command may be longer than a tail
+    // holds, to see what the program makes of it.
+    std::string lines = std::string(1, letter) + ":\r\n" + (k.screen ? "CLS\r\n" : "") +
+                        (k.childshell ? "COMMAND /C " : "") + "C:\\VELGARIN.COM" +
+                        dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
+    // One file for each status that holds: DOSBox opens the file of a redirection even where the
+    // IF does not hold, and "ECHO 2 >" would redirect handle 2.
+    for (const char *status : {"0", "1", "2", "254"})
+        lines += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status + ".ST\r\n";
+    if (k.screen)
+        lines += "C:\\SCREEN.COM > " + out + ".SCR\r\n";
+    return lines;
+}
+
 bool hasdosbox()
 {
     return std::system("command -v dosbox >/dev/null 2>&1") == 0;
@@ -230,89 +249,95 @@ class Dos : public ::testing::Test {
             writefile(c + "/SCREEN.COM", screencom);
             std::string batch = "@ECHO OFF\r\n", mounts;
             for (std::size_t i = 0; i < count; ++i) {
-                const Case &k = cases[first + i];
                 const char letter = static_cast<char>('D' + i);
-                const std::string drive = work + "/" + letter;
-                mkdir(drive.c_str(), 0755);
-                if (k.drive == Drive::tmpfs && !maketmpfs(drive)) {
-                    skipped = "a tmpfs cannot be mounted here (only root may)";
+                if (!makedrive(cases[first + i], letter, mounts))
                     return {};
-                }
-                if (!k.nolisting)
-                    writefile(drive + "/VELGARIN.TXT", k.listing);
-                if (k.prepare)
-                    k.prepare(drive);
-                if (k.drive == Drive::tmpfs && k.room >= 0)
-                    fill(drive, k.room);
-                if (k.drive == Drive::floppy) {
-                    EXPECT_TRUE(makefloppy(drive, k.attrib, k.room)) << k.name;
-                    mounts +=
-                        "IMGMOUNT " + std::string(1, letter) + " \"" + drive + ".img\" -t floppy\n";
-                } else {
-                    mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
-                }
-                const std::string out = "C:\\OUT\\" + std::string(1, letter);
-                // Words DOS cannot pass were left out before: here a command may be longer than
-                // a tail holds, to see what the program makes of it.
-                batch += std::string(1, letter) + ":\r\n" + (k.screen ? "CLS\r\n" : "") +
-                         (k.childshell ? "COMMAND /C " : "") + "C:\\VELGARIN.COM" +
-                         dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
-                // One file for each status that holds: DOSBox opens the file of a redirection
-                // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
-                for (const char *status : {"0", "1", "2", "254"})
-                    batch += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status +
-                             ".ST\r\n";
-                if (k.screen)
-                    batch += "C:\\SCREEN.COM > " + out + ".SCR\r\n";
+                batch += runlines(cases[first + i], letter);
             }
             writefile(c + "/RUN.BAT", batch);
-            writefile(work + "/dosbox.conf",
-                      "[sdl]\noutput=surface\n"
-                      "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
-                      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                      "[dos]\nkeyboardlayout=none\n"
-                      "[autoexec]\nMOUNT C \"" +
-                          c + "\"\n" + mounts +
-                          (cmdline.empty() ? "" : "SET CMDLINE=" + cmdline + "\n") +
-                          "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
-            // Root may write any host file: the plain user is nobody, and owns the drives.
-            const bool asnobody = plainuser && geteuid() == 0;
-            if (asnobody) {
-                EXPECT_TRUE(shell("chown -R 65534:65534 '" + work + "'"));
-            }
-            const std::string command =
-                "cd '" + work + "' && HOME='" + work +
-                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
-                (asnobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-                "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
-            for (std::size_t i = 0; i < count; ++i) {
-                const char letter = static_cast<char>('D' + i);
-                const std::string drive = work + "/" + letter;
-                Outcome o;
-                o.drive = drive;
-                if (cases[first + i].drive == Drive::floppy) {
-                    // The image must be whole, and its files are looked at on the host.
-                    const std::string image = drive + ".img";
-                    EXPECT_TRUE(fat("fsck.fat -n '" + image + "' >/dev/null"))
-                        << cases[first + i].name << ": the FAT image is damaged";
-                    o.attributes = floppyattributes(image, "VELGARIN.BAT");
-                    EXPECT_TRUE(fat("rm -rf '" + drive + "' && mkdir '" + drive +
-                                    "' && mcopy -s -i '" + image + "' '::/*' '" + drive + "'"));
-                }
-                o.hasbat = exists(drive + "/VELGARIN.BAT");
-                o.bat = readfile(drive + "/VELGARIN.BAT");
-                o.out = readfile(c + "/OUT/" + letter + ".OUT");
-                o.screen = screentext(readfile(c + "/OUT/" + letter + ".SCR"));
-                for (int status : {0, 1, 2, 254})
-                    if (!readfile(c + "/OUT/" + letter + std::to_string(status) + ".ST").empty())
-                        o.status = status;
-                outcomes.push_back(o);
-            }
+            rundosbox(mounts, plainuser, cmdline);
+            for (std::size_t i = 0; i < count; ++i)
+                outcomes.push_back(outcome(cases[first + i], static_cast<char>('D' + i)));
             for (; !mounted.empty(); mounted.pop_back())
                 EXPECT_TRUE(shell("umount '" + mounted.back() + "'"));
         }
         return outcomes;
+    }
+
+    // Makes the drive `letter` of the case `k` and adds its mount to `mounts`; false, with
+    // `skipped` saying why, when it cannot be made.
+    bool makedrive(const Case &k, char letter, std::string &mounts)
+    {
+        const std::string drive = work + "/" + letter;
+        mkdir(drive.c_str(), 0755);
+        if (k.drive == Drive::tmpfs && !maketmpfs(drive)) {
+            skipped = "a tmpfs cannot be mounted here (only root may)";
+            return false;
+        }
+        if (!k.nolisting)
+            writefile(drive + "/VELGARIN.TXT", k.listing);
+        if (k.prepare)
+            k.prepare(drive);
+        if (k.drive == Drive::tmpfs && k.room >= 0)
+            fill(drive, k.room);
+        if (k.drive == Drive::floppy) {
+            EXPECT_TRUE(makefloppy(drive, k.attrib, k.room)) << k.name;
+            mounts += "IMGMOUNT " + std::string(1, letter) + " \"" + drive + ".img\" -t floppy\n";
+        } else {
+            mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
+        }
+        return true;
+    }
+
+    // Runs C:\RUN.BAT in DOSBox, with the drives `mounts` makes and CMDLINE set to `cmdline`
+    // unless it is empty.
+    void rundosbox(const std::string &mounts, bool plainuser, const std::string &cmdline)
+    {
+        writefile(work + "/dosbox.conf",
+                  "[sdl]\noutput=surface\n"
+                  "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
+                  "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                  "[dos]\nkeyboardlayout=none\n"
+                  "[autoexec]\nMOUNT C \"" +
+                      work + "/c\"\n" + mounts +
+                      (cmdline.empty() ? "" : "SET CMDLINE=" + cmdline + "\n") +
+                      "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
+        // Root may write any host file: the plain user is nobody, and owns the drives.
+        const bool asnobody = plainuser && geteuid() == 0;
+        if (asnobody) {
+            EXPECT_TRUE(shell("chown -R 65534:65534 '" + work + "'"));
+        }
+        const std::string command =
+            "cd '" + work + "' && HOME='" + work +
+            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
+            (asnobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+            "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
+    }
+
+    // What the run of the case `k` on the drive `letter` left.
+    Outcome outcome(const Case &k, char letter)
+    {
+        const std::string drive = work + "/" + letter, out = work + "/c/OUT/" + letter;
+        Outcome o;
+        o.drive = drive;
+        if (k.drive == Drive::floppy) {
+            // The image must be whole, and its files are looked at on the host.
+            const std::string image = drive + ".img";
+            EXPECT_TRUE(fat("fsck.fat -n '" + image + "' >/dev/null"))
+                << k.name << ": the FAT image is damaged";
+            o.attributes = floppyattributes(image, "VELGARIN.BAT");
+            EXPECT_TRUE(fat("rm -rf '" + drive + "' && mkdir '" + drive + "' && mcopy -s -i '" +
+                            image + "' '::/*' '" + drive + "'"));
+        }
+        o.hasbat = exists(drive + "/VELGARIN.BAT");
+        o.bat = readfile(drive + "/VELGARIN.BAT");
+        o.out = readfile(out + ".OUT");
+        o.screen = screentext(readfile(out + ".SCR"));
+        for (int status : {0, 1, 2, 254})
+            if (!readfile(out + std::to_string(status) + ".ST").empty())
+                o.status = status;
+        return o;
     }
 
     // Runs the cases as run() does and holds each outcome to its case's checks; checks nothing
