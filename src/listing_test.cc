@@ -24,10 +24,10 @@ struct Case {
     Records records;
 };
 
-TEST(Listing, FindsRecordsAsTokens)
+// Whitespace between tokens, the keyword and its near misses, a byte-order mark at the start.
+std::vector<Case> tokencases()
 {
-    const std::string long999(999, 'x'), long1000(1000, 'x');
-    const Case cases[] = {
+    return {
         {"empty", "", {}},
         {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", {}},
         {"one per line", "Directory C:\\\r\nDirectory C:\\DOS\r\n", {"P:C:\\", "P:C:\\DOS"}},
@@ -63,6 +63,14 @@ TEST(Listing, FindsRecordsAsTokens)
          "\xBB\xBF"
          "Directory C:\\\r\n",
          {}},
+    };
+}
+
+// DIR /S's "Directory of PATH", and what else a path's line may hold after it.
+std::vector<Case> pathlinecases()
+{
+    const std::string long1000(1000, 'x');
+    return {
         // DIR /S prints "Directory of PATH".
         {"the token of before the path",
          " Directory of C:\\A\r\nDirectory of\tC:\\B\r\n",
@@ -96,6 +104,13 @@ TEST(Listing, FindsRecordsAsTokens)
         {"keyword after a path, then overlong",
          "Directory C:\\A Directory " + long1000,
          {"P:C:\\A", "O"}},
+    };
+}
+
+// A Ctrl-Z that ends the listing, and zero bytes in and around tokens.
+std::vector<Case> zerobytecases()
+{
+    return {
         {"ctrl-z ends the input", "Directory C:\\A\x1a Directory C:\\B", {"P:C:\\A"}},
         {"ctrl-z inside a path",
          "Directory C:\\A\x1a"
@@ -121,6 +136,14 @@ TEST(Listing, FindsRecordsAsTokens)
          "Directory C:\\\x81\xe9\xff\r\n\xa0"
          "Directory b",
          {"P:C:\\\x81\xe9\xff"}},
+    };
+}
+
+// Records at the end of the listing, and tokens about as long as a record's path may be.
+std::vector<Case> endandlengthcases()
+{
+    const std::string long999(999, 'x'), long1000(1000, 'x');
+    return {
         {"last token is the keyword", "Directory A Directory", {"P:A", "N"}},
         {"keyword and whitespace at the end", "Directory  \r\n", {"N"}},
         {"path of 999", "Directory " + long999 + " Directory B\r\n", {"P:" + long999, "P:B"}},
@@ -148,13 +171,19 @@ TEST(Listing, FindsRecordsAsTokens)
         {"last path cut inside a zero byte's cut", "Directory C:\\A\0B"s, {"B"}},
         {"last token after a path cut by the end", "Directory C:\\A\r\nC:\\A\\F.TXT", {"P:C:\\A"}},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(referencerecords(c.listing), c.records) << c.name << " (reference)";
-        for (std::size_t blocksize : blocksizes)
-            for (std::size_t most : {std::size_t{1}, std::size_t{5}, c.listing.size() + 1})
-                EXPECT_EQ(scannedrecords(c.listing, blocksize, most), c.records)
-                    << c.name << ", blocks of " << blocksize << ", reads of " << most;
-    }
+}
+
+TEST(Listing, FindsRecordsAsTokens)
+{
+    for (const std::vector<Case> &cases :
+         {tokencases(), pathlinecases(), zerobytecases(), endandlengthcases()})
+        for (const Case &c : cases) {
+            ASSERT_EQ(referencerecords(c.listing), c.records) << c.name << " (reference)";
+            for (std::size_t blocksize : blocksizes)
+                for (std::size_t most : {std::size_t{1}, std::size_t{5}, c.listing.size() + 1})
+                    EXPECT_EQ(scannedrecords(c.listing, blocksize, most), c.records)
+                        << c.name << ", blocks of " << blocksize << ", reads of " << most;
+        }
 }
 
 TEST(Listing, ReadErrorEndsTheInputAndDropsTheCutToken)

@@ -69,33 +69,42 @@ inline std::vector<std::string> scannedrecords(const std::string &bytes, std::si
     return scannedrecords(listing);
 }
 
-// The records found the plain way; with `lines`, the number of each one's line too, which counts
-// the line feeds before its keyword.
-inline std::vector<std::string> referencerecords(const std::string &bytes,
-                                                 std::vector<std::size_t> *lines = nullptr)
+// A token of the listing found the plain way: its bytes, its length in the listing and where it
+// starts there, and whether a line end lies between it and the token before.
+struct ReferenceToken {
+    std::string bytes;
+    std::size_t length, start;
+    bool newline;
+};
+
+// The listing's tokens found the plain way, and whether its end may cut the last one.
+struct ReferenceTokens {
+    std::vector<ReferenceToken> tokens;
+    bool cutatend;
+};
+
+inline bool referencewhitespace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline ReferenceTokens referencetokens(const std::string &bytes)
 {
     // A byte-order mark at the very start is skipped, but counts to its token's length.
     const std::size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const std::string text = bytes.substr(0, bytes.find('\x1a')).substr(bom);
+    ReferenceTokens found;
     // Without a Ctrl-Z, a last byte that is neither whitespace nor a zero byte may end a cut token.
-    const bool cutatend = bytes.find('\x1a') == std::string::npos && !text.empty() &&
-                          text.back() != '\0' && text.back() != ' ' &&
-                          (text.back() < '\t' || text.back() > '\r');
-    // Each token, its length in the listing, and whether a line end lies between it and the token
-    // before.
-    std::vector<std::string> tokens;
-    std::vector<std::size_t> lengths, starts;
-    std::vector<bool> newline;
+    found.cutatend = bytes.find('\x1a') == std::string::npos && !text.empty() &&
+                     text.back() != '\0' && !referencewhitespace(text.back());
     std::string token;
     bool lineend = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        if (referencewhitespace(c)) {
             if (!token.empty()) {
-                tokens.push_back(token);
-                lengths.push_back(token.size() + (i == token.size() ? bom : 0));
-                starts.push_back(bom + i - token.size());
-                newline.push_back(lineend);
+                found.tokens.push_back({token, token.size() + (i == token.size() ? bom : 0),
+                                        bom + i - token.size(), lineend});
                 lineend = false;
             }
             token.clear();
@@ -104,61 +113,83 @@ inline std::vector<std::string> referencerecords(const std::string &bytes,
             token.push_back(c);
         }
     }
-    // Zero bytes before a token are skipped; its stored part ends at the next one, and only zero
-    // bytes may follow that in a path.
-    auto stored = [](const std::string &t) {
-        const std::string rest = t.substr(std::min(t.find_first_not_of('\0'), t.size()));
-        return rest.substr(0, rest.find('\0'));
-    };
-    auto broken = [](const std::string &t) {
-        const std::size_t start = std::min(t.find_first_not_of('\0'), t.size());
-        const std::size_t zero = t.find('\0', start);
-        return zero != std::string::npos && t.find_first_not_of('\0', zero) != std::string::npos;
-    };
-    auto iskeyword = [&](std::size_t i) {
-        return lengths[i] <= maxtoken && stored(tokens[i]) == "Directory";
-    };
-    // Whether the path token at `i` ends its line: the next token that holds more than zero bytes
-    // lies on another line or is the keyword.
-    auto endsline = [&](std::size_t i) {
-        for (std::size_t j = i + 1; j < tokens.size(); ++j) {
-            if (newline[j])
-                return true;
-            if (tokens[j].size() > maxtoken ||
-                tokens[j].find_first_not_of('\0') != std::string::npos)
-                return iskeyword(j);
-        }
-        return true;
-    };
+    return found;
+}
+
+// Zero bytes before a token are skipped; its stored part ends at the next one, and only zero
+// bytes may follow that in a path.
+inline std::string referencestored(const std::string &token)
+{
+    const std::string rest = token.substr(std::min(token.find_first_not_of('\0'), token.size()));
+    return rest.substr(0, rest.find('\0'));
+}
+
+inline bool referencebroken(const std::string &token)
+{
+    const std::size_t start = std::min(token.find_first_not_of('\0'), token.size());
+    const std::size_t zero = token.find('\0', start);
+    return zero != std::string::npos && token.find_first_not_of('\0', zero) != std::string::npos;
+}
+
+inline bool referencekeyword(const ReferenceToken &token)
+{
+    return token.length <= maxtoken && referencestored(token.bytes) == "Directory";
+}
+
+// Whether the path token at `i` ends its line: the next token that holds more than zero bytes
+// lies on another line or is the keyword.
+inline bool referenceendsline(const std::vector<ReferenceToken> &tokens, std::size_t i)
+{
+    for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+        if (tokens[j].newline)
+            return true;
+        if (tokens[j].bytes.size() > maxtoken ||
+            tokens[j].bytes.find_first_not_of('\0') != std::string::npos)
+            return referencekeyword(tokens[j]);
+    }
+    return true;
+}
+
+// The record of the keyword at `i`; leaves `i` at the last token the record takes.
+inline std::string referencerecord(const ReferenceTokens &found, std::size_t &i)
+{
+    const std::vector<ReferenceToken> &tokens = found.tokens;
+    // A damaged keyword takes the token after it too, and gives no path.
+    if (referencebroken(tokens[i].bytes)) {
+        ++i;
+        return "D";
+    }
+    // DIR /S: "Directory of PATH".
+    if (i + 1 < tokens.size() && referencestored(tokens[i + 1].bytes) == "of" &&
+        !referencebroken(tokens[i + 1].bytes) && !(found.cutatend && i + 2 == tokens.size()))
+        ++i;
+    if (++i == tokens.size())
+        return "N";
+    if (tokens[i].bytes.size() > maxtoken)
+        return "O";
+    if (referencebroken(tokens[i].bytes))
+        return "B";
+    if (found.cutatend && i + 1 == tokens.size())
+        return "E";
+    if (!referenceendsline(tokens, i))
+        return "T";
+    return "P:" + referencestored(tokens[i].bytes);
+}
+
+// The records found the plain way; with `lines`, the number of each one's line too, which counts
+// the line feeds before its keyword.
+inline std::vector<std::string> referencerecords(const std::string &bytes,
+                                                 std::vector<std::size_t> *lines = nullptr)
+{
+    const ReferenceTokens found = referencetokens(bytes);
     std::vector<std::string> records;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!iskeyword(i))
+    for (std::size_t i = 0; i < found.tokens.size(); ++i) {
+        if (!referencekeyword(found.tokens[i]))
             continue;
         if (lines)
-            lines->push_back(1 + static_cast<std::size_t>(
-                                     std::count(bytes.begin(), bytes.begin() + starts[i], '\n')));
-        // A damaged keyword takes the token after it too, and gives no path.
-        if (broken(tokens[i])) {
-            ++i;
-            records.push_back("D");
-            continue;
-        }
-        // DIR /S: "Directory of PATH".
-        if (i + 1 < tokens.size() && stored(tokens[i + 1]) == "of" && !broken(tokens[i + 1]) &&
-            !(cutatend && i + 2 == tokens.size()))
-            ++i;
-        if (++i == tokens.size())
-            records.push_back("N");
-        else if (tokens[i].size() > maxtoken)
-            records.push_back("O");
-        else if (broken(tokens[i]))
-            records.push_back("B");
-        else if (cutatend && i + 1 == tokens.size())
-            records.push_back("E");
-        else if (!endsline(i))
-            records.push_back("T");
-        else
-            records.push_back("P:" + stored(tokens[i]));
+            lines->push_back(1 + static_cast<std::size_t>(std::count(
+                                     bytes.begin(), bytes.begin() + found.tokens[i].start, '\n')));
+        records.push_back(referencerecord(found, i));
     }
     return records;
 }

@@ -152,6 +152,25 @@ std::string dosline(const std::vector<std::string> &args, std::size_t most = 126
     return tail.size() > most ? "" : line;
 }
 
+// The lines of RUN.BAT that run the case `k` on the drive `letter` and write down what it did in
+// C:\OUT.
+std::string runlines(const Case &k, char letter)
+{
+    const std::string out = "C:\\OUT\\" + std::string(1, letter);
+    // Words DOS cannot pass were left out before: here a command may be longer than a tail
+    // holds, to see what the program makes of it.
+    std::string lines = std::string(1, letter) + ":\r\n" + (k.screen ? "CLS\r\n" : "") +
+                        (k.childshell ? "COMMAND /C " : "") + "C:\\VELGARIN.COM" +
+                        dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
+    // One file for each status that holds: DOSBox opens the file of a redirection even where the
+    // IF does not hold, and "ECHO 2 >" would redirect handle 2.
+    for (const char *status : {"0", "1", "2", "254"})
+        lines += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status + ".ST\r\n";
+    if (k.screen)
+        lines += "C:\\SCREEN.COM > " + out + ".SCR\r\n";
+    return lines;
+}
+
 bool hasdosbox()
 {
     return std::system("command -v dosbox >/dev/null 2>&1") == 0;
@@ -230,89 +249,95 @@ class Dos : public ::testing::Test {
             writefile(c + "/SCREEN.COM", screencom);
             std::string batch = "@ECHO OFF\r\n", mounts;
             for (std::size_t i = 0; i < count; ++i) {
-                const Case &k = cases[first + i];
                 const char letter = static_cast<char>('D' + i);
-                const std::string drive = work + "/" + letter;
-                mkdir(drive.c_str(), 0755);
-                if (k.drive == Drive::tmpfs && !maketmpfs(drive)) {
-                    skipped = "a tmpfs cannot be mounted here (only root may)";
+                if (!makedrive(cases[first + i], letter, mounts))
                     return {};
-                }
-                if (!k.nolisting)
-                    writefile(drive + "/VELGARIN.TXT", k.listing);
-                if (k.prepare)
-                    k.prepare(drive);
-                if (k.drive == Drive::tmpfs && k.room >= 0)
-                    fill(drive, k.room);
-                if (k.drive == Drive::floppy) {
-                    EXPECT_TRUE(makefloppy(drive, k.attrib, k.room)) << k.name;
-                    mounts +=
-                        "IMGMOUNT " + std::string(1, letter) + " \"" + drive + ".img\" -t floppy\n";
-                } else {
-                    mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
-                }
-                const std::string out = "C:\\OUT\\" + std::string(1, letter);
-                // Words DOS cannot pass were left out before: here a command may be longer than
-                // a tail holds, to see what the program makes of it.
-                batch += std::string(1, letter) + ":\r\n" + (k.screen ? "CLS\r\n" : "") +
-                         (k.childshell ? "COMMAND /C " : "") + "C:\\VELGARIN.COM" +
-                         dosline(k.args, std::string::npos) + " > " + out + ".OUT\r\n";
-                // One file for each status that holds: DOSBox opens the file of a redirection
-                // even where the IF does not hold, and "ECHO 2 >" would redirect handle 2.
-                for (const char *status : {"0", "1", "2", "254"})
-                    batch += "IF ERRORLEVEL " + std::string(status) + " ECHO S > " + out + status +
-                             ".ST\r\n";
-                if (k.screen)
-                    batch += "C:\\SCREEN.COM > " + out + ".SCR\r\n";
+                batch += runlines(cases[first + i], letter);
             }
             writefile(c + "/RUN.BAT", batch);
-            writefile(work + "/dosbox.conf",
-                      "[sdl]\noutput=surface\n"
-                      "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
-                      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                      "[dos]\nkeyboardlayout=none\n"
-                      "[autoexec]\nMOUNT C \"" +
-                          c + "\"\n" + mounts +
-                          (cmdline.empty() ? "" : "SET CMDLINE=" + cmdline + "\n") +
-                          "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
-            // Root may write any host file: the plain user is nobody, and owns the drives.
-            const bool asnobody = plainuser && geteuid() == 0;
-            if (asnobody) {
-                EXPECT_TRUE(shell("chown -R 65534:65534 '" + work + "'"));
-            }
-            const std::string command =
-                "cd '" + work + "' && HOME='" + work +
-                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
-                (asnobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-                "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
-            for (std::size_t i = 0; i < count; ++i) {
-                const char letter = static_cast<char>('D' + i);
-                const std::string drive = work + "/" + letter;
-                Outcome o;
-                o.drive = drive;
-                if (cases[first + i].drive == Drive::floppy) {
-                    // The image must be whole, and its files are looked at on the host.
-                    const std::string image = drive + ".img";
-                    EXPECT_TRUE(fat("fsck.fat -n '" + image + "' >/dev/null"))
-                        << cases[first + i].name << ": the FAT image is damaged";
-                    o.attributes = floppyattributes(image, "VELGARIN.BAT");
-                    EXPECT_TRUE(fat("rm -rf '" + drive + "' && mkdir '" + drive +
-                                    "' && mcopy -s -i '" + image + "' '::/*' '" + drive + "'"));
-                }
-                o.hasbat = exists(drive + "/VELGARIN.BAT");
-                o.bat = readfile(drive + "/VELGARIN.BAT");
-                o.out = readfile(c + "/OUT/" + letter + ".OUT");
-                o.screen = screentext(readfile(c + "/OUT/" + letter + ".SCR"));
-                for (int status : {0, 1, 2, 254})
-                    if (!readfile(c + "/OUT/" + letter + std::to_string(status) + ".ST").empty())
-                        o.status = status;
-                outcomes.push_back(o);
-            }
+            rundosbox(mounts, plainuser, cmdline);
+            for (std::size_t i = 0; i < count; ++i)
+                outcomes.push_back(outcome(cases[first + i], static_cast<char>('D' + i)));
             for (; !mounted.empty(); mounted.pop_back())
                 EXPECT_TRUE(shell("umount '" + mounted.back() + "'"));
         }
         return outcomes;
+    }
+
+    // Makes the drive `letter` of the case `k` and adds its mount to `mounts`; false, with
+    // `skipped` saying why, when it cannot be made.
+    bool makedrive(const Case &k, char letter, std::string &mounts)
+    {
+        const std::string drive = work + "/" + letter;
+        mkdir(drive.c_str(), 0755);
+        if (k.drive == Drive::tmpfs && !maketmpfs(drive)) {
+            skipped = "a tmpfs cannot be mounted here (only root may)";
+            return false;
+        }
+        if (!k.nolisting)
+            writefile(drive + "/VELGARIN.TXT", k.listing);
+        if (k.prepare)
+            k.prepare(drive);
+        if (k.drive == Drive::tmpfs && k.room >= 0)
+            fill(drive, k.room);
+        if (k.drive == Drive::floppy) {
+            EXPECT_TRUE(makefloppy(drive, k.attrib, k.room)) << k.name;
+            mounts += "IMGMOUNT " + std::string(1, letter) + " \"" + drive + ".img\" -t floppy\n";
+        } else {
+            mounts += "MOUNT " + std::string(1, letter) + " \"" + drive + "\"\n";
+        }
+        return true;
+    }
+
+    // Runs C:\RUN.BAT in DOSBox, with the drives `mounts` makes and CMDLINE set to `cmdline`
+    // unless it is empty.
+    void rundosbox(const std::string &mounts, bool plainuser, const std::string &cmdline)
+    {
+        writefile(work + "/dosbox.conf",
+                  "[sdl]\noutput=surface\n"
+                  "[cpu]\ncore=normal\ncputype=386_slow\ncycles=max\n"
+                  "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                  "[dos]\nkeyboardlayout=none\n"
+                  "[autoexec]\nMOUNT C \"" +
+                      work + "/c\"\n" + mounts +
+                      (cmdline.empty() ? "" : "SET CMDLINE=" + cmdline + "\n") +
+                      "C:\nCOMMAND /C RUN.BAT\nEXIT\n");
+        // Root may write any host file: the plain user is nobody, and owns the drives.
+        const bool asnobody = plainuser && geteuid() == 0;
+        if (asnobody) {
+            EXPECT_TRUE(shell("chown -R 65534:65534 '" + work + "'"));
+        }
+        const std::string command =
+            "cd '" + work + "' && HOME='" + work +
+            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
+            (asnobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+            "dosbox -conf dosbox.conf -exit </dev/null >dosbox.log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readfile(work + "/dosbox.log");
+    }
+
+    // What the run of the case `k` on the drive `letter` left.
+    Outcome outcome(const Case &k, char letter)
+    {
+        const std::string drive = work + "/" + letter, out = work + "/c/OUT/" + letter;
+        Outcome o;
+        o.drive = drive;
+        if (k.drive == Drive::floppy) {
+            // The image must be whole, and its files are looked at on the host.
+            const std::string image = drive + ".img";
+            EXPECT_TRUE(fat("fsck.fat -n '" + image + "' >/dev/null"))
+                << k.name << ": the FAT image is damaged";
+            o.attributes = floppyattributes(image, "VELGARIN.BAT");
+            EXPECT_TRUE(fat("rm -rf '" + drive + "' && mkdir '" + drive + "' && mcopy -s -i '" +
+                            image + "' '::/*' '" + drive + "'"));
+        }
+        o.hasbat = exists(drive + "/VELGARIN.BAT");
+        o.bat = readfile(drive + "/VELGARIN.BAT");
+        o.out = readfile(out + ".OUT");
+        o.screen = screentext(readfile(out + ".SCR"));
+        for (int status : {0, 1, 2, 254})
+            if (!readfile(out + std::to_string(status) + ".ST").empty())
+                o.status = status;
+        return o;
     }
 
     // Runs the cases as run() does and holds each outcome to its case's checks; checks nothing
@@ -663,6 +688,58 @@ std::string joined(const std::vector<std::string> &words)
     return line;
 }
 
+// The listing of the tests of long commands: the root and C:\DOS.
+const std::string rootanddos = "Directory C:\\\r\nDirectory C:\\DOS\r\n";
+
+// The batch file the program writes from rootanddos for `words`: in capitals, ALLPATHS the path.
+std::string rootanddoslines(const std::vector<std::string> &words)
+{
+    std::vector<std::string> up;
+    for (std::string w : words) {
+        for (char &c : w)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        up.push_back(w);
+    }
+    std::vector<std::string> root = up, dos = up;
+    for (std::string &w : root)
+        if (w == "ALLPATHS")
+            w = "C:\\";
+    for (std::string &w : dos)
+        if (w == "ALLPATHS")
+            w = "C:\\DOS";
+    return joined(root) + "\r\n" + joined(dos) + "\r\n";
+}
+
+// A command longer than any tail holds.
+const std::vector<std::string> longcommand = wordsfilling({"echo"}, 180);
+
+// Nothing is done, nothing is said on the console, and the status is below 2. Through a child
+// shell DOSBox hands on no status.
+void untouchedbyacut(const Outcome &o)
+{
+    EXPECT_EQ(o.bat, "OLD\r\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+}
+
+// And where the status is handed on, it is 1.
+void refusedforacut(const Outcome &o)
+{
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.bat, "OLD\r\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
+}
+
+// The whole line taken as the command. Its lines are longer than a batch file may hold: a new
+// batch file is written, each record left out.
+void wholelinetaken(const Outcome &o)
+{
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.bat, "");
+    EXPECT_EQ(o.out, "");
+}
+
 // DOS hands a program at most 126 characters of its command line, and a shell may keep fewer:
 // MS-DOS 4's COMMAND.COM keeps 127 characters of the whole line, the program's name included. A
 // longer one arrives cut, and a cut template can do harm of its own (DEL ALLPATHS\*.BAK cut to
@@ -671,31 +748,12 @@ std::string joined(const std::vector<std::string> &words)
 // continues it; so is any command started by a program (here COMMAND /C) whose own tail may have
 // been cut so, CMDLINE or not. DOSBox gives the full paths C:\VELGARIN.COM and Z:\COMMAND.COM,
 // cuts every line at 126 characters and sets no CMDLINE: its first shell sets it here.
-TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
+TEST_F(Dos, ACommandTheTailMayHaveCutIsRefused)
 {
-    const std::string listing = "Directory C:\\\r\nDirectory C:\\DOS\r\n";
-    const auto oldbatch = [](const std::string &d) { writefile(d + "/VELGARIN.BAT", "OLD\r\n"); };
-    const auto lines = [](const std::vector<std::string> &words) {
-        std::vector<std::string> up;
-        for (std::string w : words) {
-            for (char &c : w)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            up.push_back(w);
-        }
-        std::vector<std::string> root = up, dos = up;
-        for (std::string &w : root)
-            if (w == "ALLPATHS")
-                w = "C:\\";
-        for (std::string &w : dos)
-            if (w == "ALLPATHS")
-                w = "C:\\DOS";
-        return joined(root) + "\r\n" + joined(dos) + "\r\n";
-    };
     // C:\VELGARIN.COM, 15 characters, a space and 110 make 126.
     const std::vector<std::string> fits = wordsfilling({"echo", "ALLPATHS"}, 110);
     const std::vector<std::string> full = wordsfilling({"echo", "ALLPATHS"}, 111);
     const std::vector<std::string> filled = wordsfilling({"echo", "ALLPATHS"}, 126);
-    const std::vector<std::string> cut = wordsfilling({"echo"}, 180);
     ASSERT_EQ(dosline(fits).size(), 110u);
     ASSERT_EQ(dosline(full).size(), 111u);
     ASSERT_EQ(dosline(filled).size(), 126u);
@@ -707,76 +765,65 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
     std::vector<std::string> dangerous = wordsfilling({"ECHO"}, 111);
     dangerous.insert(dangerous.end(), {"DEL", "ALLPATHS\\*.BAK"});
     ASSERT_EQ(dosline(dangerous, std::string::npos).substr(111), " DEL ALLPATHS\\*.BAK");
-
-    // Nothing is done, nothing is said on the console, and the status is below 2. Through a child
-    // shell DOSBox hands on no status.
-    const auto untouched = [](const Outcome &o) {
-        EXPECT_EQ(o.bat, "OLD\r\n");
-        EXPECT_EQ(o.out, "");
-        EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
-    };
-    const auto refused = [&](const Outcome &o) {
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.bat, "OLD\r\n");
-        EXPECT_EQ(o.out, "");
-        EXPECT_FALSE(exists(o.drive + "/VELGARIN.TMP"));
-    };
     runandcheck({
-        {{"a tail of 110 characters", listing, fits},
+        {{"a tail of 110 characters", rootanddos, fits},
          [&](const Outcome &o) {
              EXPECT_EQ(o.status, 2);
-             EXPECT_EQ(o.bat, lines(fits));
+             EXPECT_EQ(o.bat, rootanddoslines(fits));
          }},
-        {{"a tail of 111 characters", listing, full, oldbatch}, refused},
-        {{"a tail of 126 characters", listing, filled, oldbatch}, refused},
-        {{"a longer command", listing, cut, oldbatch}, refused},
-        {{"a longer DEL", listing, dangerous, oldbatch}, refused},
+        {{"a tail of 111 characters", rootanddos, full, oldbatchfile}, refusedforacut},
+        {{"a tail of 126 characters", rootanddos, filled, oldbatchfile}, refusedforacut},
+        {{"a longer command", rootanddos, longcommand, oldbatchfile}, refusedforacut},
+        {{"a longer DEL", rootanddos, dangerous, oldbatchfile}, refusedforacut},
         // The child shell's own tail is cut: the program gets fewer than 126 characters of it.
-        {throughchildshell({"a longer command through COMMAND /C", listing, cut, oldbatch}),
-         untouched},
-        {throughchildshell({"a longer DEL through COMMAND /C", listing, dangerous, oldbatch}),
-         untouched},
         {throughchildshell(
-             {"a command that leaves COMMAND /C a tail of 111", listing, childfits, oldbatch}),
-         [&](const Outcome &o) { EXPECT_EQ(o.bat, lines(childfits)); }},
+             {"a longer command through COMMAND /C", rootanddos, longcommand, oldbatchfile}),
+         untouchedbyacut},
         {throughchildshell(
-             {"a command that leaves COMMAND /C a tail of 112", listing, childfull, oldbatch}),
-         untouched},
+             {"a longer DEL through COMMAND /C", rootanddos, dangerous, oldbatchfile}),
+         untouchedbyacut},
+        {throughchildshell({"a command that leaves COMMAND /C a tail of 111", rootanddos, childfits,
+                            oldbatchfile}),
+         [&](const Outcome &o) { EXPECT_EQ(o.bat, rootanddoslines(childfits)); }},
+        {throughchildshell({"a command that leaves COMMAND /C a tail of 112", rootanddos, childfull,
+                            oldbatchfile}),
+         untouchedbyacut},
     });
+}
 
-    // The shell's whole line, where it continues the tail, is the command: here the longest. Its
-    // lines are longer than a batch file may hold: a new batch file is written, each record left
-    // out, where the old one stays when the command is refused.
-    const auto taken = [](const Outcome &o) {
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.bat, "");
-        EXPECT_EQ(o.out, "");
-    };
+// The shell's whole line, where it continues the tail, is the command: here the longest. A new
+// batch file is written, where the old one stays when the command is refused.
+TEST_F(Dos, TheWholeLineThatContinuesTheTailIsTheCommand)
+{
     const std::vector<std::string> whole = wordsfilling({"echo", "ALLPATHS"}, 246);
     const std::string cmdline = "VELGARIN" + dosline(whole, std::string::npos);
     ASSERT_EQ(cmdline.size(), 254u);
     runandcheck(
         {
-            {{"the whole line", listing, whole, oldbatch}, taken},
-            {{"another command", listing, cut, oldbatch},
+            {{"the whole line", rootanddos, whole, oldbatchfile}, wholelinetaken},
+            {{"another command", rootanddos, longcommand, oldbatchfile},
              [](const Outcome &o) {
                  EXPECT_EQ(o.status, 1);
                  EXPECT_EQ(o.bat, "OLD\r\n");
              }},
-            {{"a command the tail holds", listing, {"cd", "ALLPATHS"}, oldbatch},
+            {{"a command the tail holds", rootanddos, {"cd", "ALLPATHS"}, oldbatchfile},
              [](const Outcome &o) {
                  EXPECT_EQ(o.status, 2);
                  EXPECT_EQ(o.bat, "CD C:\\ \r\nCD C:\\DOS \r\n");
              }},
             // The child shell's own line was cut: a whole line does not mend it.
-            {throughchildshell({"the whole line through COMMAND /C", listing, whole, oldbatch}),
-             untouched},
+            {throughchildshell(
+                 {"the whole line through COMMAND /C", rootanddos, whole, oldbatchfile}),
+             untouchedbyacut},
         },
         false, cmdline);
+}
 
-    // The whole line counts only where its first word names the program and the text after it
-    // begins with the tail character for character: a stale or forged CMDLINE that names another
-    // program, or spaces the words otherwise, would add words nobody typed to the command.
+// The whole line counts only where its first word names the program and the text after it
+// begins with the tail character for character: a stale or forged CMDLINE that names another
+// program, or spaces the words otherwise, would add words nobody typed to the command.
+TEST_F(Dos, TheWholeLineCountsOnlyWhereItNamesTheProgramAndContinuesTheTail)
+{
     const std::vector<std::string> shorter = wordsfilling({"echo", "ALLPATHS"}, 200);
     const std::string words = dosline(shorter, std::string::npos);
     const struct {
@@ -792,29 +839,30 @@ TEST_F(Dos, ACommandTheTailMayHaveCutIsRefusedUnlessTheWholeLineIsGiven)
     };
     for (const auto &l : givenlines) {
         SCOPED_TRACE(l.cmdline);
-        runandcheck({{{"a whole line", listing, shorter, oldbatch},
+        runandcheck({{{"a whole line", rootanddos, shorter, oldbatchfile},
                       [&](const Outcome &o) {
                           if (l.taken) {
-                              taken(o);
+                              wholelinetaken(o);
                           } else {
-                              refused(o);
+                              refusedforacut(o);
                           }
                       }}},
                     false, l.cmdline);
     }
+}
 
-    // A whole line longer than the program takes is refused too.
-    {
-        const std::vector<std::string> longest = wordsfilling({"echo", "ALLPATHS"}, 247);
-        const std::string toolong = "VELGARIN" + dosline(longest, std::string::npos);
-        ASSERT_EQ(toolong.size(), 255u);
-        runandcheck({{{"a whole line too long", listing, longest, oldbatch},
-                      [](const Outcome &o) {
-                          EXPECT_EQ(o.status, 1);
-                          EXPECT_EQ(o.bat, "OLD\r\n");
-                      }}},
-                    false, toolong);
-    }
+// A whole line longer than the program takes is refused too.
+TEST_F(Dos, AWholeLineLongerThanTheProgramTakesIsRefused)
+{
+    const std::vector<std::string> longest = wordsfilling({"echo", "ALLPATHS"}, 247);
+    const std::string toolong = "VELGARIN" + dosline(longest, std::string::npos);
+    ASSERT_EQ(toolong.size(), 255u);
+    runandcheck({{{"a whole line too long", rootanddos, longest, oldbatchfile},
+                  [](const Outcome &o) {
+                      EXPECT_EQ(o.status, 1);
+                      EXPECT_EQ(o.bat, "OLD\r\n");
+                  }}},
+                false, toolong);
 }
 
 } // namespace

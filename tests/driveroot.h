@@ -75,83 +75,14 @@ class DriveRoot : public ::testing::Test {
 
     Child start(const std::vector<std::string> &args, const Options &options = {})
     {
-        const std::string outpath = files + "/stdout", errpath = files + "/stderr";
         const bool piped =
             options.stdoutmode == Stdout::brokenpipe || options.stdoutmode == Stdout::pipe;
         int pipefds[2] = {-1, -1};
         if (piped && pipe(pipefds) != 0)
             return {};
         const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<char *> argv{const_cast<char *>(options.program)};
-            for (const std::string &a : args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            const int in = open("/dev/null", O_RDONLY);
-            const int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(err, 2);
-            int out = -1;
-            switch (options.stdoutmode) {
-            case Stdout::file:
-                out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                break;
-            case Stdout::batch:
-                out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                break;
-            case Stdout::batchappend:
-                out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-                break;
-            case Stdout::brokenpipe:
-            case Stdout::pipe:
-                out = pipefds[1];
-                close(pipefds[0]);
-                break;
-            case Stdout::witherrors:
-                out = err;
-                break;
-            case Stdout::closed:
-            case Stdout::allclosed:
-                break;
-            }
-            if (out >= 0)
-                dup2(out, 1);
-            for (int fd = 3; fd < 64; ++fd)
-                close(fd);
-            if (options.stdoutmode == Stdout::closed)
-                close(1);
-            if (options.stdoutmode == Stdout::allclosed)
-                for (int fd = 0; fd <= 2; ++fd)
-                    close(fd);
-            if (options.filesizelimit >= 0) {
-                const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
-                const rlimit rl{limit, limit};
-                setrlimit(RLIMIT_FSIZE, &rl);
-            }
-            if (!options.faults.empty()) {
-                setenv("LD_PRELOAD", VELGARIN_FAULTS, 1);
-                // The sanitizers' runtime need not come first for the test's own library.
-                setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-                for (const std::string &fault : options.faults)
-                    putenv(const_cast<char *>(fault.c_str()));
-            }
-            if (options.root == Root::variable) {
-                setenv("VELGARIN_ROOT", root.c_str(), 1);
-            } else {
-                if (options.root == Root::unset)
-                    unsetenv("VELGARIN_ROOT");
-                else
-                    setenv("VELGARIN_ROOT", "", 1);
-                if (chdir(root.c_str()) != 0)
-                    _exit(120);
-            }
-            if (options.user >= 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.user)) != 0 ||
-                 setuid(static_cast<uid_t>(options.user)) != 0))
-                _exit(121);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        if (pid == 0)
+            execprogram(args, options, pipefds);
         Child child{pid, -1, options.stdoutmode};
         if (piped) {
             close(pipefds[1]);
@@ -161,6 +92,96 @@ class DriveRoot : public ::testing::Test {
                 close(pipefds[0]); // the reader goes away before the program writes anything
         }
         return child;
+    }
+
+    // In the forked child: the program with `args`, in the streams and surroundings `options`
+    // ask for.
+    [[noreturn]] void execprogram(const std::vector<std::string> &args, const Options &options,
+                                  const int pipefds[2]) const
+    {
+        std::vector<char *> argv{const_cast<char *>(options.program)};
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        setstreams(options, pipefds);
+        setsurroundings(options);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    // In the forked child: standard input from /dev/null, the error stream to its file, standard
+    // output as `options` ask, and no other descriptor open.
+    void setstreams(const Options &options, const int pipefds[2]) const
+    {
+        const std::string outpath = files + "/stdout", errpath = files + "/stderr";
+        const int in = open("/dev/null", O_RDONLY);
+        const int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(err, 2);
+        int out = -1;
+        switch (options.stdoutmode) {
+        case Stdout::file:
+            out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            break;
+        case Stdout::batch:
+            out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case Stdout::batchappend:
+            out = open(at("velgarin.bat").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            break;
+        case Stdout::brokenpipe:
+        case Stdout::pipe:
+            out = pipefds[1];
+            close(pipefds[0]);
+            break;
+        case Stdout::witherrors:
+            out = err;
+            break;
+        case Stdout::closed:
+        case Stdout::allclosed:
+            break;
+        }
+        if (out >= 0)
+            dup2(out, 1);
+        for (int fd = 3; fd < 64; ++fd)
+            close(fd);
+        if (options.stdoutmode == Stdout::closed)
+            close(1);
+        if (options.stdoutmode == Stdout::allclosed)
+            for (int fd = 0; fd <= 2; ++fd)
+                close(fd);
+    }
+
+    // In the forked child: the file size limit, the fault library, the drive root and the user
+    // `options` ask for; a root or a user it cannot have ends the child.
+    void setsurroundings(const Options &options) const
+    {
+        if (options.filesizelimit >= 0) {
+            const rlim_t limit = static_cast<rlim_t>(options.filesizelimit);
+            const rlimit rl{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        if (!options.faults.empty()) {
+            setenv("LD_PRELOAD", VELGARIN_FAULTS, 1);
+            // The sanitizers' runtime need not come first for the test's own library.
+            setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+            for (const std::string &fault : options.faults)
+                putenv(const_cast<char *>(fault.c_str()));
+        }
+        if (options.root == Root::variable) {
+            setenv("VELGARIN_ROOT", root.c_str(), 1);
+        } else {
+            if (options.root == Root::unset)
+                unsetenv("VELGARIN_ROOT");
+            else
+                setenv("VELGARIN_ROOT", "", 1);
+            if (chdir(root.c_str()) != 0)
+                _exit(120);
+        }
+        if (options.user >= 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.user)) != 0 ||
+             setuid(static_cast<uid_t>(options.user)) != 0))
+            _exit(121);
     }
 
     Result finish(Child &child)

@@ -35,6 +35,80 @@ class Program : public DriveRoot {
         return "Error: Cannot open " + at("velgarin.bat") +
                ": another process holds the lock on the drive root's folder!\n";
     }
+
+    void writelisting() const { writefile(at("velgarin.txt"), "Directory C:\\\r\n"); }
+    // Gives the file `name` the time of its last write `seconds` after 1 January 1970; 0 when done.
+    int writtenat(const char *name, time_t seconds) const
+    {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        return utimensat(AT_FDCWD, at(name).c_str(), times, 0);
+    }
+
+    // A file a run cannot open, and what the run says of it.
+    struct Unopenable {
+        const char *name;
+        std::function<int()> prepare; // 0 when done
+        std::string out, file, why;
+        const char *bat; // what velgarin.bat holds afterwards; nullptr: there is none
+    };
+    // Prepares the case, runs the program and clears the drive root again.
+    void expectunopenable(const Unopenable &c)
+    {
+        ASSERT_EQ(c.prepare(), 0) << c.name;
+        const Result r = run({"cd", "ALLPATHS"});
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "Error: Cannot open " + at(c.file) + ": " + c.why + "!\n") << c.name;
+        EXPECT_EQ(r.status, 254) << c.name;
+        if (c.bat) {
+            EXPECT_EQ(batch(), c.bat) << c.name;
+        } else {
+            EXPECT_FALSE(exists(at("velgarin.bat"))) << c.name;
+        }
+        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
+        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
+    }
+
+    // A file found under the temporary name, and the run that meets it.
+    struct Stale {
+        const char *name;
+        mode_t rootmode;
+        int runner;         // who runs: -1 the test's own user
+        int owner;          // who owns the stale file
+        mode_t mode;        // its mode
+        bool hadold;        // an old batch file, mode 0644, is there
+        bool listinglinked; // the listing is a link to the stale file
+        int status;         // 2, or 254 when the stale file cannot be removed
+        std::string err;    // beyond the classic line on standard output
+    };
+    // Removes what the case before left and makes the drive root as `c` has it: its mode and
+    // owner, the stale file, the listing and the old batch file.
+    void placestale(const Stale &c, const std::string &listing)
+    {
+        const std::string tmp = at("velgarin.tmp");
+        unlink(at("velgarin.bat").c_str());
+        unlink(tmp.c_str());
+        unlink(at("velgarin.txt").c_str());
+        ASSERT_EQ(chmod(root.c_str(), c.rootmode), 0) << c.name;
+        const int rootowner = c.runner < 0 || (c.rootmode & 01000) ? 0 : c.runner;
+        ASSERT_EQ(chown(root.c_str(), rootowner, c.runner < 0 ? 0 : c.runner), 0) << c.name;
+        writefile(tmp, c.listinglinked ? listing : "STALE\r\n");
+        ASSERT_EQ(chmod(tmp.c_str(), c.mode), 0);
+        if (c.owner >= 0) {
+            ASSERT_EQ(chown(tmp.c_str(), c.owner, c.runner >= 0 ? c.runner : c.owner), 0);
+        }
+        if (c.listinglinked) {
+            ASSERT_EQ(symlink("velgarin.tmp", at("velgarin.txt").c_str()), 0);
+        } else {
+            writefile(at("velgarin.txt"), listing);
+        }
+        if (c.hadold) {
+            writefile(at("velgarin.bat"), "OLD\r\n");
+            ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0644), 0);
+            if (c.runner >= 0) {
+                ASSERT_EQ(chown(at("velgarin.bat").c_str(), c.runner, c.runner), 0);
+            }
+        }
+    }
 };
 
 TEST_F(Program, WritesTheBatchFileAndEchoesIt)
@@ -164,23 +238,11 @@ TEST_F(Program, MissingListingLeavesTheBatchFileAloneAndTellsHowToMakeOne)
 }
 
 // Each file that cannot be opened is named with why; nothing is written and an old batch file
-// stays.
-TEST_F(Program, FilesThatCannotBeOpened)
+// stays. First the listing:
+TEST_F(Program, AListingThatCannotBeOpened)
 {
     const std::string source = "Error: Cannot open source \\velgarin.txt!\n";
-    const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
-    const auto listing = [&] { writefile(at("velgarin.txt"), "Directory C:\\\r\n"); };
-    // Gives the file `name` the time of its last write `seconds` after 1 January 1970; 0 when done.
-    const auto writtenat = [&](const char *name, time_t seconds) {
-        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        return utimensat(AT_FDCWD, at(name).c_str(), times, 0);
-    };
-    const struct {
-        const char *name;
-        std::function<int()> prepare; // 0 when done
-        std::string out, file, why;
-        const char *bat; // what velgarin.bat holds afterwards; nullptr: there is none
-    } cases[] = {
+    const Unopenable cases[] = {
         {"a folder is never the listing", [&] { return mkdir(at("velgarin.txt").c_str(), 0700); },
          source, "velgarin.txt", "a folder", nullptr},
         // Only a regular file: a FIFO would block the open, a device might never end.
@@ -196,7 +258,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
         // one written last, as DOSBox and the host in turn write their own, is most likely meant.
         {"two spellings of the listing",
          [&] {
-             listing();
+             writelisting();
              writefile(at("VELGARIN.TXT"), "Directory C:\\DOS\r\n");
              return writtenat("velgarin.txt", 1000) | writtenat("VELGARIN.TXT", 2000);
          },
@@ -204,9 +266,19 @@ TEST_F(Program, FilesThatCannotBeOpened)
          "spelt more than one way: VELGARIN.TXT velgarin.txt; VELGARIN.TXT was written last: "
          "remove or rename the other",
          nullptr},
+    };
+    for (const Unopenable &c : cases)
+        ASSERT_NO_FATAL_FAILURE(expectunopenable(c));
+}
+
+// Then the batch file.
+TEST_F(Program, ABatchFileThatCannotBeOpened)
+{
+    const std::string destination = "Error: Cannot open destination \\velgarin.bat!\n";
+    const Unopenable cases[] = {
         {"three spellings of the batch file",
          [&] {
-             listing();
+             writelisting();
              writefile(at("velgarin.bat"), "KEEP\r\n");
              writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
              writefile(at("Velgarin.bat"), "KEEP TOO\r\n");
@@ -219,7 +291,7 @@ TEST_F(Program, FilesThatCannotBeOpened)
          "KEEP\r\n"},
         {"two spellings written at the same time",
          [&] {
-             listing();
+             writelisting();
              writefile(at("velgarin.bat"), "KEEP\r\n");
              writefile(at("VELGARIN.BAT"), "KEEP TOO\r\n");
              return writtenat("velgarin.bat", 2000) | writtenat("VELGARIN.BAT", 2000);
@@ -229,32 +301,20 @@ TEST_F(Program, FilesThatCannotBeOpened)
          "KEEP\r\n"},
         {"a folder of that name is the batch file",
          [&] {
-             listing();
+             writelisting();
              return mkdir(at("VELGARIN.BAT").c_str(), 0700);
          },
          destination, "VELGARIN.BAT", "a folder", nullptr},
         {"read-only, even for root",
          [&] {
-             listing();
+             writelisting();
              writefile(at("velgarin.bat"), "KEEP\r\n");
              return chmod(at("velgarin.bat").c_str(), 0444);
          },
          destination, "velgarin.bat", "read-only", "KEEP\r\n"},
     };
-    for (const auto &c : cases) {
-        ASSERT_EQ(c.prepare(), 0) << c.name;
-        const Result r = run({"cd", "ALLPATHS"});
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.err, "Error: Cannot open " + at(c.file) + ": " + c.why + "!\n") << c.name;
-        EXPECT_EQ(r.status, 254) << c.name;
-        if (c.bat) {
-            EXPECT_EQ(batch(), c.bat) << c.name;
-        } else {
-            EXPECT_FALSE(exists(at("velgarin.bat"))) << c.name;
-        }
-        EXPECT_FALSE(exists(at("velgarin.tmp"))) << c.name;
-        ASSERT_EQ(std::system(("find '" + root + "' -mindepth 1 -delete").c_str()), 0);
-    }
+    for (const Unopenable &c : cases)
+        ASSERT_NO_FATAL_FAILURE(expectunopenable(c));
 }
 
 TEST_F(Program, NamesMatchRegardlessOfCase)
@@ -651,17 +711,7 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
     const std::string lines = "CD C:\\DOS \r\nCD C:\\GAMES \r\n";
     const std::string tmp = at("velgarin.tmp");
     const mode_t created = 0666 & ~currentumask();
-    struct Case {
-        const char *name;
-        mode_t rootmode;
-        int runner;         // who runs: -1 the test's own user
-        int owner;          // who owns the stale file
-        mode_t mode;        // its mode
-        bool hadold;        // an old batch file, mode 0644, is there
-        bool listinglinked; // the listing is a link to the stale file
-        int status;         // 2, or 254 when the stale file cannot be removed
-        std::string err;    // beyond the classic line on standard output
-    } cases[] = {
+    const Stale cases[] = {
         {"another user's file in a shared sticky folder, held open", 01777, -1, stranger, 0666,
          false, false, 2, ""},
         {"a stale read-only file", 0755, -1, -1, 0444, false, false, 2, ""},
@@ -671,30 +721,8 @@ TEST_F(Program, NothingLeftUnderTheTemporaryNameIsTakenOver)
          false, 254, "Error: Cannot open " + tmp + ": cannot be removed: permission denied!\n"},
         {"the listing a link to the stale file", 0755, -1, -1, 0644, true, true, 2, ""},
     };
-    for (const Case &c : cases) {
-        unlink(at("velgarin.bat").c_str());
-        unlink(tmp.c_str());
-        unlink(at("velgarin.txt").c_str());
-        ASSERT_EQ(chmod(root.c_str(), c.rootmode), 0) << c.name;
-        const int rootowner = c.runner < 0 || (c.rootmode & 01000) ? 0 : c.runner;
-        ASSERT_EQ(chown(root.c_str(), rootowner, c.runner < 0 ? 0 : c.runner), 0) << c.name;
-        writefile(tmp, c.listinglinked ? listing : "STALE\r\n");
-        ASSERT_EQ(chmod(tmp.c_str(), c.mode), 0);
-        if (c.owner >= 0) {
-            ASSERT_EQ(chown(tmp.c_str(), c.owner, c.runner >= 0 ? c.runner : c.owner), 0);
-        }
-        if (c.listinglinked) {
-            ASSERT_EQ(symlink("velgarin.tmp", at("velgarin.txt").c_str()), 0);
-        } else {
-            writefile(at("velgarin.txt"), listing);
-        }
-        if (c.hadold) {
-            writefile(at("velgarin.bat"), "OLD\r\n");
-            ASSERT_EQ(chmod(at("velgarin.bat").c_str(), 0644), 0);
-            if (c.runner >= 0) {
-                ASSERT_EQ(chown(at("velgarin.bat").c_str(), c.runner, c.runner), 0);
-            }
-        }
+    for (const Stale &c : cases) {
+        ASSERT_NO_FATAL_FAILURE(placestale(c, listing));
         // The stale file's owner keeps a way in, as it would to write through it afterwards.
         const int held = open(tmp.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(held, 0) << c.name;

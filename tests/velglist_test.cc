@@ -154,6 +154,39 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
     }
 }
 
+// Entries of WORK a DOS wildcard may match by names the listing cannot give, or not.
+struct UnnamedEntries {
+    // In WORK: a folder where the name ends with a slash, a link to `keep` with @, a pipe with |.
+    std::vector<std::string> entries;
+    std::string pattern;            // "" for none
+    std::string keep;               // a file of WORK and of WORK/SUB that it matches
+    std::vector<std::string> named; // the entries the notes name; none where WORK is listed
+};
+
+const UnnamedEntries unnamedentrycases[] = {
+    {{"X.BAKK"}, "*.BAK", "KEEP.BAK", {"X.BAKK"}},
+    {{".hidden.bak"}, "*.BAK", "KEEP.BAK", {".hidden.bak"}},
+    {{"long name.bak"}, "*.BAK", "KEEP.BAK", {"long name.bak"}},
+    {{"q.b ak"}, "*.BAK", "KEEP.BAK", {"q.b ak"}},
+    {{".bak"}, "*.BAK", "KEEP.BAK", {".bak"}},
+    {{"nul.bak"}, "*.BAK", "KEEP.BAK", {"nul.bak"}},
+    {{"A+B.BAK"}, "*.BAK", "KEEP.BAK", {"A+B.BAK"}},
+    {{"Caf\xc3\xa9.bak"}, "*.BAK", "KEEP.BAK", {"Caf\xc3\xa9.bak"}},
+    {{"Old Backups.bak/"}, "*.BAK", "KEEP.BAK", {"Old Backups.bak"}},
+    {{"x.bak", "X.BAK"}, "*.BAK", "KEEP.BAK", {"x.bak", "X.BAK"}},
+    {{"long name.txt", "LONGFILENAME", ".hidden", "nul.txt"}, "*.BAK", "KEEP.BAK", {}},
+    {{"A.B+K"}, "*.BAK", "KEEP.BAK", {"A.B+K"}},
+    {{"long name.txt"}, "*.T?T", "KEEP.TXT", {"long name.txt"}},
+    {{"ABCDEFGHIJ.GAM"}, "SAVE?.*", "SAVE1.GAM", {"ABCDEFGHIJ.GAM"}},
+    {{"LONGFILENAME", "long name.txt"}, "*", "KEEP", {"LONGFILENAME"}},
+    {{".hidden"}, "*.", "KEEP", {".hidden"}},
+    {{"A.B+K"}, "*.B_K", "KEEP.B_K", {"A.B+K"}},
+    // DOSBox's DEL *.BAK deletes a link to a file and a pipe; the listing names neither.
+    {{"LINK.BAK@", "PIPE.BAK|"}, "*.BAK", "KEEP.BAK", {"LINK.BAK", "PIPE.BAK"}},
+    {{"LINK.TXT@", "PIPE.TXT|"}, "*.BAK", "KEEP.BAK", {}},
+    {{"long name.txt", "nul"}, "", "KEEP.BAK", {"long name.txt", "nul"}},
+};
+
 // DOSBox shows every entry, by a short name it makes up where DOS cannot hold the host's (X.BAKK as
 // X~1.BAK, long name.bak as LONGNA~1.BAK), and a DOS wildcard matches those names: a batch line
 // for WORK would reach an entry the listing does not name. So WORK goes, with a note naming each
@@ -161,37 +194,7 @@ TEST_F(Velglist, LeavesOutFoldersDosWouldNotShowAsTheyAre)
 // first three characters after the last dot, spaces taken out. The folder in it is listed still.
 TEST_F(Velglist, LeavesOutFoldersAWildcardMayReachUnnamedEntriesOf)
 {
-    const struct {
-        // In WORK: a folder where the name ends with a slash, a link to `keep` with @, a pipe with
-        // |.
-        std::vector<std::string> entries;
-        std::string pattern;            // "" for none
-        std::string keep;               // a file of WORK and of WORK/SUB that it matches
-        std::vector<std::string> named; // the entries the notes name; none where WORK is listed
-    } cases[] = {
-        {{"X.BAKK"}, "*.BAK", "KEEP.BAK", {"X.BAKK"}},
-        {{".hidden.bak"}, "*.BAK", "KEEP.BAK", {".hidden.bak"}},
-        {{"long name.bak"}, "*.BAK", "KEEP.BAK", {"long name.bak"}},
-        {{"q.b ak"}, "*.BAK", "KEEP.BAK", {"q.b ak"}},
-        {{".bak"}, "*.BAK", "KEEP.BAK", {".bak"}},
-        {{"nul.bak"}, "*.BAK", "KEEP.BAK", {"nul.bak"}},
-        {{"A+B.BAK"}, "*.BAK", "KEEP.BAK", {"A+B.BAK"}},
-        {{"Caf\xc3\xa9.bak"}, "*.BAK", "KEEP.BAK", {"Caf\xc3\xa9.bak"}},
-        {{"Old Backups.bak/"}, "*.BAK", "KEEP.BAK", {"Old Backups.bak"}},
-        {{"x.bak", "X.BAK"}, "*.BAK", "KEEP.BAK", {"x.bak", "X.BAK"}},
-        {{"long name.txt", "LONGFILENAME", ".hidden", "nul.txt"}, "*.BAK", "KEEP.BAK", {}},
-        {{"A.B+K"}, "*.BAK", "KEEP.BAK", {"A.B+K"}},
-        {{"long name.txt"}, "*.T?T", "KEEP.TXT", {"long name.txt"}},
-        {{"ABCDEFGHIJ.GAM"}, "SAVE?.*", "SAVE1.GAM", {"ABCDEFGHIJ.GAM"}},
-        {{"LONGFILENAME", "long name.txt"}, "*", "KEEP", {"LONGFILENAME"}},
-        {{".hidden"}, "*.", "KEEP", {".hidden"}},
-        {{"A.B+K"}, "*.B_K", "KEEP.B_K", {"A.B+K"}},
-        // DOSBox's DEL *.BAK deletes a link to a file and a pipe; the listing names neither.
-        {{"LINK.BAK@", "PIPE.BAK|"}, "*.BAK", "KEEP.BAK", {"LINK.BAK", "PIPE.BAK"}},
-        {{"LINK.TXT@", "PIPE.TXT|"}, "*.BAK", "KEEP.BAK", {}},
-        {{"long name.txt", "nul"}, "", "KEEP.BAK", {"long name.txt", "nul"}},
-    };
-    for (const auto &c : cases) {
+    for (const UnnamedEntries &c : unnamedentrycases) {
         SCOPED_TRACE(c.entries.front() + " " + c.pattern);
         make({"WORK/", "WORK/" + c.keep, "WORK/SUB/", "WORK/SUB/" + c.keep});
         for (const std::string &entry : c.entries) {
@@ -271,6 +274,69 @@ TEST_F(Velglist, AFolderSwappedForALinkIsNotFollowed)
     EXPECT_EQ(r.status, 1);
 }
 
+// Trees with names of the form an emulator makes up, beside names it shortens or not.
+struct ShortNames {
+    const char *name;
+    std::vector<std::string> tree;
+    std::string out;
+    std::vector<std::pair<std::string, std::string>> left;    // host path, why
+    std::vector<std::pair<std::string, std::string>> unnamed; // host folder, entry in it
+};
+
+const std::string givenname = "a name DOSBox may give to another entry";
+
+const ShortNames shortnamecases[] = {
+    {"a real PROGRA~1 beside Program Files",
+     {"PROGRA~1/", "PROGRA~1/B.BAK", "Program Files/", "Program Files/A.BAK", "DOS/"},
+     "Directory C:\\DOS\r\n",
+     {{"Program Files", "a space in the name"}, {"PROGRA~1", givenname}},
+     {{"", "Program Files"}, {"", "PROGRA~1"}}},
+    {"MYDOCS~1 made before my docs",
+     {"MYDOCS~1/", "my docs/"},
+     "",
+     {{"my docs", "a space in the name"}, {"MYDOCS~1", givenname}},
+     {{"", "my docs"}, {"", "MYDOCS~1"}}},
+    {"my docs made before MYDOCS~1",
+     {"my docs/", "MYDOCS~1/"},
+     "",
+     {{"my docs", "a space in the name"}, {"MYDOCS~1", givenname}},
+     {{"", "my docs"}, {"", "MYDOCS~1"}}},
+    {"GAME~1 with no long name beside it",
+     {"GAME~1/", "GAME~1/X.TXT", "Z~1.TXT"},
+     "Directory C:\\\r\n      C:\\Z~1.TXT\r\nDirectory C:\\GAME~1\r\n"
+     "      C:\\GAME~1\\X.TXT\r\n",
+     {},
+     {}},
+    {"a file X~1.TXT beside a long file name",
+     {"X~1.TXT", "long file name.txt", "A.TXT", "SUB/"},
+     "Directory C:\\SUB\r\n",
+     {},
+     {{"", "X~1.TXT"}, {"", "long file name.txt"}}},
+    {"only in the folder that holds the long name",
+     {"GAMES/", "GAMES/GAME~1/", "GAMES/Long Game/", "GAME~1/"},
+     "Directory C:\\\r\nDirectory C:\\GAME~1\r\n",
+     {{"GAMES/Long Game", "a space in the name"}, {"GAMES/GAME~1", givenname}},
+     {{"GAMES", "Long Game"}, {"GAMES", "GAME~1"}}},
+    {"the forms of made-up names, and names of other forms",
+     {"Long Name/", "~1/", "QQ~1~2/", "AB~12.X/", "ABCDE~99/", "A~B/", "X~/", "X~0/", "X~01/",
+      "X~1A/", "X.~1/"},
+     "Directory C:\\A~B\r\nDirectory C:\\X.~1\r\n"
+     "Directory C:\\X~\r\nDirectory C:\\X~0\r\nDirectory C:\\X~01\r\n"
+     "Directory C:\\X~1A\r\n",
+     {{"Long Name", "a space in the name"},
+      {"~1", givenname},
+      {"QQ~1~2", givenname},
+      {"AB~12.X", givenname},
+      {"ABCDE~99", givenname}},
+     {{"", "Long Name"}, {"", "~1"}, {"", "QQ~1~2"}, {"", "AB~12.X"}, {"", "ABCDE~99"}}},
+    // DOSBox shows one of the twins by a made-up name.
+    {"beside names that differ only in case",
+     {"x.txt", "X.TXT", "ABC~1/"},
+     "",
+     {{"ABC~1", givenname}},
+     {{"", "x.txt"}, {"", "X.TXT"}, {"", "ABC~1"}}},
+};
+
 // An emulator shows a name DOS cannot hold by a short name it makes up, NAME~1, numbered in the
 // order it reads the host's folder: a real PROGRA~1 beside Program Files may be shown as PROGRA~2
 // while Program Files is PROGRA~1, so a batch file would clean the folder that was left out. Such
@@ -278,65 +344,7 @@ TEST_F(Velglist, AFolderSwappedForALinkIsNotFollowed)
 // where a wildcard may match them.
 TEST_F(Velglist, LeavesOutShortNamesAnEmulatorMayGiveAway)
 {
-    const std::string given = "a name DOSBox may give to another entry";
-    const struct {
-        const char *name;
-        std::vector<std::string> tree;
-        std::string out;
-        std::vector<std::pair<std::string, std::string>> left;    // host path, why
-        std::vector<std::pair<std::string, std::string>> unnamed; // host folder, entry in it
-    } cases[] = {
-        {"a real PROGRA~1 beside Program Files",
-         {"PROGRA~1/", "PROGRA~1/B.BAK", "Program Files/", "Program Files/A.BAK", "DOS/"},
-         "Directory C:\\DOS\r\n",
-         {{"Program Files", "a space in the name"}, {"PROGRA~1", given}},
-         {{"", "Program Files"}, {"", "PROGRA~1"}}},
-        {"MYDOCS~1 made before my docs",
-         {"MYDOCS~1/", "my docs/"},
-         "",
-         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}},
-         {{"", "my docs"}, {"", "MYDOCS~1"}}},
-        {"my docs made before MYDOCS~1",
-         {"my docs/", "MYDOCS~1/"},
-         "",
-         {{"my docs", "a space in the name"}, {"MYDOCS~1", given}},
-         {{"", "my docs"}, {"", "MYDOCS~1"}}},
-        {"GAME~1 with no long name beside it",
-         {"GAME~1/", "GAME~1/X.TXT", "Z~1.TXT"},
-         "Directory C:\\\r\n      C:\\Z~1.TXT\r\nDirectory C:\\GAME~1\r\n"
-         "      C:\\GAME~1\\X.TXT\r\n",
-         {},
-         {}},
-        {"a file X~1.TXT beside a long file name",
-         {"X~1.TXT", "long file name.txt", "A.TXT", "SUB/"},
-         "Directory C:\\SUB\r\n",
-         {},
-         {{"", "X~1.TXT"}, {"", "long file name.txt"}}},
-        {"only in the folder that holds the long name",
-         {"GAMES/", "GAMES/GAME~1/", "GAMES/Long Game/", "GAME~1/"},
-         "Directory C:\\\r\nDirectory C:\\GAME~1\r\n",
-         {{"GAMES/Long Game", "a space in the name"}, {"GAMES/GAME~1", given}},
-         {{"GAMES", "Long Game"}, {"GAMES", "GAME~1"}}},
-        {"the forms of made-up names, and names of other forms",
-         {"Long Name/", "~1/", "QQ~1~2/", "AB~12.X/", "ABCDE~99/", "A~B/", "X~/", "X~0/", "X~01/",
-          "X~1A/", "X.~1/"},
-         "Directory C:\\A~B\r\nDirectory C:\\X.~1\r\n"
-         "Directory C:\\X~\r\nDirectory C:\\X~0\r\nDirectory C:\\X~01\r\n"
-         "Directory C:\\X~1A\r\n",
-         {{"Long Name", "a space in the name"},
-          {"~1", given},
-          {"QQ~1~2", given},
-          {"AB~12.X", given},
-          {"ABCDE~99", given}},
-         {{"", "Long Name"}, {"", "~1"}, {"", "QQ~1~2"}, {"", "AB~12.X"}, {"", "ABCDE~99"}}},
-        // DOSBox shows one of the twins by a made-up name.
-        {"beside names that differ only in case",
-         {"x.txt", "X.TXT", "ABC~1/"},
-         "",
-         {{"ABC~1", given}},
-         {{"", "x.txt"}, {"", "X.TXT"}, {"", "ABC~1"}}},
-    };
-    for (const auto &c : cases) {
+    for (const ShortNames &c : shortnamecases) {
         SCOPED_TRACE(c.name);
         make(c.tree);
         std::string err;
@@ -487,6 +495,22 @@ TEST_F(Velglist, HelpVersionAndStrayWords)
     EXPECT_EQ(r.status, 0);
 }
 
+// The listing of GAMES in the tree the test makes, and of its .BAK files.
+const std::string gameslisting = "Directory C:\\GAMES\r\n"
+                                 "      C:\\GAMES\\A.BAK\r\n"
+                                 "      C:\\GAMES\\KEEP.TXT\r\n"
+                                 "Directory C:\\GAMES\\DOOM\r\n"
+                                 "      C:\\GAMES\\DOOM\\B.BAK\r\n"
+                                 "Directory C:\\GAMES\\KEEN\r\n"
+                                 "Directory C:\\GAMES\\KEEN\\OLD\r\n"
+                                 "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
+const std::string gamesbaklisting = "Directory C:\\GAMES\r\n"
+                                    "      C:\\GAMES\\A.BAK\r\n"
+                                    "Directory C:\\GAMES\\DOOM\r\n"
+                                    "      C:\\GAMES\\DOOM\\B.BAK\r\n"
+                                    "Directory C:\\GAMES\\KEEN\\OLD\r\n"
+                                    "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
+
 // A folder to start from, a pattern a folder must hold a matching file of, or both, in either
 // order: the listing of the start folder and the folders below it that hold a match, each with its
 // matching files. Above the start folder nothing is said of what DOS would not show.
@@ -495,20 +519,6 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
     make({"ROOT.BAK", "README.TXT", "GAMES/", "GAMES/A.BAK", "GAMES/KEEP.TXT", "GAMES/Doom/",
           "GAMES/Doom/b.bak", "GAMES/KEEN/", "GAMES/KEEN/OLD/", "GAMES/KEEN/OLD/C.BAK", "WORK/",
           "WORK/SAVE.GAM", "WORK/SAVE1.GAM", "WORK/SAVE12.GAM", "My Docs/", "My Docs/D.BAK"});
-    const std::string games = "Directory C:\\GAMES\r\n"
-                              "      C:\\GAMES\\A.BAK\r\n"
-                              "      C:\\GAMES\\KEEP.TXT\r\n"
-                              "Directory C:\\GAMES\\DOOM\r\n"
-                              "      C:\\GAMES\\DOOM\\B.BAK\r\n"
-                              "Directory C:\\GAMES\\KEEN\r\n"
-                              "Directory C:\\GAMES\\KEEN\\OLD\r\n"
-                              "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
-    const std::string gamesbak = "Directory C:\\GAMES\r\n"
-                                 "      C:\\GAMES\\A.BAK\r\n"
-                                 "Directory C:\\GAMES\\DOOM\r\n"
-                                 "      C:\\GAMES\\DOOM\\B.BAK\r\n"
-                                 "Directory C:\\GAMES\\KEEN\\OLD\r\n"
-                                 "      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n";
     const std::string mydocs =
         "Note: Left out " + at("My Docs") + ": a space in the name.\n" + passedsummary(1);
     // A pattern that may match My Docs as DOS shows it (MYDOCS~1) leaves out the root too.
@@ -519,15 +529,15 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
         std::vector<std::string> words;
         std::string out, err;
     } cases[] = {
-        {{"\\GAMES"}, games, ""},
-        {{"C:\\games\\"}, games, ""},
-        {{"c:\\GAMES"}, games, ""},
+        {{"\\GAMES"}, gameslisting, ""},
+        {{"C:\\games\\"}, gameslisting, ""},
+        {{"c:\\GAMES"}, gameslisting, ""},
         {{"\\GAMES\\KEEN\\OLD"},
          "Directory C:\\GAMES\\KEEN\\OLD\r\n      C:\\GAMES\\KEEN\\OLD\\C.BAK\r\n",
          ""},
-        {{"*.BAK"}, "Directory C:\\\r\n      C:\\ROOT.BAK\r\n" + gamesbak, mydocs},
-        {{"\\GAMES", "*.bak"}, gamesbak, ""},
-        {{"*.BAK", "\\GAMES"}, gamesbak, ""},
+        {{"*.BAK"}, "Directory C:\\\r\n      C:\\ROOT.BAK\r\n" + gamesbaklisting, mydocs},
+        {{"\\GAMES", "*.bak"}, gamesbaklisting, ""},
+        {{"*.BAK", "\\GAMES"}, gamesbaklisting, ""},
         {{"C:\\", "SAVE?.*"},
          "Directory C:\\WORK\r\n      C:\\WORK\\SAVE.GAM\r\n      C:\\WORK\\SAVE1.GAM\r\n",
          rootmydocs("SAVE?.*")},
@@ -561,55 +571,59 @@ TEST_F(Velglist, ListsFromAFolderTheFoldersWithFilesThatMatch)
     }
 }
 
+// Words velglist refuses, and what it says of each after "Error: ".
+struct RefusedWords {
+    std::vector<std::string> words;
+    std::string err;
+};
+
+const RefusedWords refusedwordcases[] = {
+    {{"\\GAMES", "C:\\"}, "Two folders given, \\GAMES and C:\\; see velglist --help"},
+    {{"*.BAK", "*.TXT"}, "Two patterns given, *.BAK and *.TXT; see velglist --help"},
+    {{"\\NOPE"}, "Cannot list the folder \\NOPE: no such folder"},
+    {{"\\GAMES\\NOPE", "*.BAK"}, "Cannot list the folder \\GAMES\\NOPE: no such folder"},
+    {{"\\GAMES\\KEEP.TXT"}, "Cannot list the folder \\GAMES\\KEEP.TXT: no such folder"},
+    {{"\\LINK"}, "Cannot list the folder \\LINK: a symbolic link, not followed"},
+    {{"\\TWIN"}, "Cannot list the folder \\TWIN: another name differs from it only in case"},
+    {{"D:\\GAMES"}, "Cannot list the folder D:\\GAMES: no such drive"},
+    {{"GAMES\\"}, "Cannot list the folder GAMES\\: not a path from the root, as \\GAMES"},
+    {{"C:GAMES"}, "Cannot list the folder C:GAMES: not a path from the root, as \\GAMES"},
+    {{"\\\\GAMES"}, "Cannot list the folder \\\\GAMES: two backslashes in a row"},
+    {{"\\MY DOCS"}, "Cannot list the folder \\MY DOCS: a space in the name"},
+    {{"\\A:B"}, "Cannot list the folder \\A:B: a character DOS does not allow in names"},
+    {{"*.BAKX"}, "DOS takes no pattern *.BAKX: not an 8.3 DOS name"},
+    {{"A.B.C", "\\GAMES"}, "DOS takes no pattern A.B.C: not an 8.3 DOS name"},
+    {{"A/B"}, "DOS takes no pattern A/B: a character DOS does not allow in names"},
+    // A folder written with slashes gets DOS's way of writing it.
+    {{"/GAMES"},
+     "DOS takes no pattern /GAMES: a character DOS does not allow in names; DOS writes the "
+     "folder \\GAMES"},
+    {{"/GAMES/DOOM", "*.BAK"},
+     "Two patterns given, /GAMES/DOOM and *.BAK; DOS writes the folder \\GAMES\\DOOM; see "
+     "velglist --help"},
+    {{"/GAMES/DOOM"},
+     "DOS takes no pattern /GAMES/DOOM: a character DOS does not allow in names; DOS writes "
+     "the folder \\GAMES\\DOOM"},
+    {{"/"},
+     "DOS takes no pattern /: a character DOS does not allow in names; DOS writes the "
+     "folder \\"},
+    {{"C:/GAMES"},
+     "Cannot list the folder C:/GAMES: not a path from the root, as \\GAMES; "
+     "DOS writes the folder C:\\GAMES"},
+    {{"\\GAMES/DOOM"},
+     "Cannot list the folder \\GAMES/DOOM: a character DOS does not allow "
+     "in names; DOS writes the folder \\GAMES\\DOOM"},
+    {{"/MY DOCS"}, "DOS takes no pattern /MY DOCS: a character DOS does not allow in names"},
+    {{"NUL.*"}, "DOS takes no pattern NUL.*: the name of a DOS device"},
+    {{""}, "DOS takes no pattern : an empty name"},
+};
+
 // Words DOS would not take, or a folder velglist cannot start from, write no listing.
 TEST_F(Velglist, RefusesTheWordsItCannotTake)
 {
     make({"GAMES/", "GAMES/A.BAK", "GAMES/KEEP.TXT", "Twin/", "TWIN/"});
     ASSERT_EQ(symlink("GAMES", at("LINK").c_str()), 0);
-    const struct {
-        std::vector<std::string> words;
-        std::string err;
-    } cases[] = {
-        {{"\\GAMES", "C:\\"}, "Two folders given, \\GAMES and C:\\; see velglist --help"},
-        {{"*.BAK", "*.TXT"}, "Two patterns given, *.BAK and *.TXT; see velglist --help"},
-        {{"\\NOPE"}, "Cannot list the folder \\NOPE: no such folder"},
-        {{"\\GAMES\\NOPE", "*.BAK"}, "Cannot list the folder \\GAMES\\NOPE: no such folder"},
-        {{"\\GAMES\\KEEP.TXT"}, "Cannot list the folder \\GAMES\\KEEP.TXT: no such folder"},
-        {{"\\LINK"}, "Cannot list the folder \\LINK: a symbolic link, not followed"},
-        {{"\\TWIN"}, "Cannot list the folder \\TWIN: another name differs from it only in case"},
-        {{"D:\\GAMES"}, "Cannot list the folder D:\\GAMES: no such drive"},
-        {{"GAMES\\"}, "Cannot list the folder GAMES\\: not a path from the root, as \\GAMES"},
-        {{"C:GAMES"}, "Cannot list the folder C:GAMES: not a path from the root, as \\GAMES"},
-        {{"\\\\GAMES"}, "Cannot list the folder \\\\GAMES: two backslashes in a row"},
-        {{"\\MY DOCS"}, "Cannot list the folder \\MY DOCS: a space in the name"},
-        {{"\\A:B"}, "Cannot list the folder \\A:B: a character DOS does not allow in names"},
-        {{"*.BAKX"}, "DOS takes no pattern *.BAKX: not an 8.3 DOS name"},
-        {{"A.B.C", "\\GAMES"}, "DOS takes no pattern A.B.C: not an 8.3 DOS name"},
-        {{"A/B"}, "DOS takes no pattern A/B: a character DOS does not allow in names"},
-        // A folder written with slashes gets DOS's way of writing it.
-        {{"/GAMES"},
-         "DOS takes no pattern /GAMES: a character DOS does not allow in names; DOS writes the "
-         "folder \\GAMES"},
-        {{"/GAMES/DOOM", "*.BAK"},
-         "Two patterns given, /GAMES/DOOM and *.BAK; DOS writes the folder \\GAMES\\DOOM; see "
-         "velglist --help"},
-        {{"/GAMES/DOOM"},
-         "DOS takes no pattern /GAMES/DOOM: a character DOS does not allow in names; DOS writes "
-         "the folder \\GAMES\\DOOM"},
-        {{"/"},
-         "DOS takes no pattern /: a character DOS does not allow in names; DOS writes the "
-         "folder \\"},
-        {{"C:/GAMES"},
-         "Cannot list the folder C:/GAMES: not a path from the root, as \\GAMES; "
-         "DOS writes the folder C:\\GAMES"},
-        {{"\\GAMES/DOOM"},
-         "Cannot list the folder \\GAMES/DOOM: a character DOS does not allow "
-         "in names; DOS writes the folder \\GAMES\\DOOM"},
-        {{"/MY DOCS"}, "DOS takes no pattern /MY DOCS: a character DOS does not allow in names"},
-        {{"NUL.*"}, "DOS takes no pattern NUL.*: the name of a DOS device"},
-        {{""}, "DOS takes no pattern : an empty name"},
-    };
-    for (const auto &c : cases) {
+    for (const RefusedWords &c : refusedwordcases) {
         SCOPED_TRACE(c.words.front());
         const Result r = list({}, Stdout::file, c.words);
         EXPECT_EQ(r.out, "");

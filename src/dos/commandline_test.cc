@@ -71,6 +71,22 @@ TEST(CommandLine, TextFitsTheTailAndATerminator)
     }
 }
 
+// What wholewords makes of the whole line `whole` for the tail `tail`: the count it gives, -1
+// when it refuses the line, and the words it finds.
+struct WholeWords {
+    int count;
+    std::vector<std::string> words;
+};
+
+WholeWords wholelinewords(const std::string &tail, const std::string &whole)
+{
+    std::vector<char> wholetext(whole.size() + 1);
+    char *words[64];
+    const int count = wholewords(whole.data(), whole.size(), wholetext.data(), words, 64,
+                                 "VELGARIN", tail.data(), tail.size());
+    return {count, std::vector<std::string>(words, words + std::max(count, 0))};
+}
+
 // A whole line from CMDLINE stands for a command tail that DOS may have cut only when its first
 // word names the program and the text after that word begins with the tail, character for
 // character.
@@ -78,7 +94,7 @@ TEST(CommandLine, TheWholeLineStandsForTheTailItContinues)
 {
     const struct {
         std::string tail, whole;
-        std::vector<std::string> words; // the whole line's words; none when it is refused
+        std::vector<std::string> words; // the whole line's words
     } cases[] = {
         {" DEL ALLPA", "VELGARIN DEL ALLPATHS\\*.BAK", {"VELGARIN", "DEL", "ALLPATHS\\*.BAK"}},
         {" DEL ALLPATHS\\*",
@@ -99,47 +115,49 @@ TEST(CommandLine, TheWholeLineStandsForTheTailItContinues)
         // Cut in a run of backslashes before a quote, the tail's words read otherwise than the
         // line's: the line is what was typed.
         {" A\\\\", "VELGARIN A\\\\\"B C\"", {"VELGARIN", "A\\B C"}},
-        // Another program's line, or a stale one set by hand, names no program of ours.
-        {" DEL ALLPATHS\\*", "OTHER DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", "SET DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", "VELGARIN.EXE DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", "VELGARINS DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", "C:\\NOTVELGARIN DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", "VELGARIN.COM.COM DEL ALLPATHS\\*.BAK", {}},
-        {" DEL ALLPATHS\\*", " VELGARIN DEL ALLPATHS\\*.BAK", {}},
-        // Spaces and tabs count too: the shell made both of one line.
-        {"  DEL\tA", "VELGARIN\tDEL   AB  ", {}},
-        {"      ", "VELGARIN MD ALLPATHS\\OLD", {}},
-        {" DEL ALLPATHS", "VELGARIN  DEL ALLPATHS\\*.BAK", {}},
-        // Only the last word may have been cut: one before it must be whole.
-        {" DEL ALL X", "VELGARIN DEL ALLPATHS X", {}},
-        {" DEL ALLPATHS", "VELGARIN DIR ALLPATHS", {}},
-        {" DELTREE X", "VELGARIN DEL X", {}},
-        // Another command, or less than the tail.
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN MD ALLPATHS\\OLD", {}},
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL", {}},
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN", {}},
-        {" DEL", "", {}},
-        // The name is not one of the words after it.
-        {" VELGARIN DEL", "VELGARIN DEL X", {}},
-        // The same characters, letter case too.
-        {" del x", "VELGARIN DEL X", {}},
-        // A redirection or a pipe the shell may have acted on is never taken into the command.
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK > NUL", {}},
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK|MORE", {}},
-        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK <IN", {}},
     };
-    for (const auto &c : cases) {
-        std::vector<char> wholetext(c.whole.size() + 1);
-        char *words[64];
-        const int count = wholewords(c.whole.data(), c.whole.size(), wholetext.data(), words, 64,
-                                     "VELGARIN", c.tail.data(), c.tail.size());
-        if (c.words.empty())
-            EXPECT_EQ(count, -1) << c.tail << " | " << c.whole;
-        else
-            EXPECT_EQ(std::vector<std::string>(words, words + std::max(count, 0)), c.words)
-                << c.tail << " | " << c.whole;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(wholelinewords(c.tail, c.whole).words, c.words) << c.tail << " | " << c.whole;
+}
+
+// Any other whole line is refused: it stands for no tail.
+TEST(CommandLine, AWholeLineThatDoesNotContinueTheTailIsRefused)
+{
+    const struct {
+        std::string tail, whole;
+    } cases[] = {
+        // Another program's line, or a stale one set by hand, names no program of ours.
+        {" DEL ALLPATHS\\*", "OTHER DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", "SET DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", "VELGARIN.EXE DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", "VELGARINS DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", "C:\\NOTVELGARIN DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", "VELGARIN.COM.COM DEL ALLPATHS\\*.BAK"},
+        {" DEL ALLPATHS\\*", " VELGARIN DEL ALLPATHS\\*.BAK"},
+        // Spaces and tabs count too: the shell made both of one line.
+        {"  DEL\tA", "VELGARIN\tDEL   AB  "},
+        {"      ", "VELGARIN MD ALLPATHS\\OLD"},
+        {" DEL ALLPATHS", "VELGARIN  DEL ALLPATHS\\*.BAK"},
+        // Only the last word may have been cut: one before it must be whole.
+        {" DEL ALL X", "VELGARIN DEL ALLPATHS X"},
+        {" DEL ALLPATHS", "VELGARIN DIR ALLPATHS"},
+        {" DELTREE X", "VELGARIN DEL X"},
+        // Another command, or less than the tail.
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN MD ALLPATHS\\OLD"},
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL"},
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN"},
+        {" DEL", ""},
+        // The name is not one of the words after it.
+        {" VELGARIN DEL", "VELGARIN DEL X"},
+        // The same characters, letter case too.
+        {" del x", "VELGARIN DEL X"},
+        // A redirection or a pipe the shell may have acted on is never taken into the command.
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK > NUL"},
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK|MORE"},
+        {" DEL ALLPATHS\\*.BAK", "VELGARIN DEL ALLPATHS\\*.BAK <IN"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wholelinewords(c.tail, c.whole).count, -1) << c.tail << " | " << c.whole;
 }
 
 // A starter hands on the words after the program's name in its own tail: COMMAND /C and the like
