@@ -52,7 +52,8 @@ Found Listing::next()
             expectpath = findkeyword();
         if (expectpath && findpath()) {
             // DIR /S prints each folder as "Directory of PATH": the token after "of" is its path.
-            if (!afterof && length == 2 && !overlong && !broken && !endcut &&
+            // A damaged keyword takes only the token after it: a keyword after that one counts.
+            if (!afterof && !damagedkeyword && length == 2 && !overlong && !broken && !endcut &&
                 window[pathbegin] == 'o' && window[pathbegin + 1] == 'f') {
                 afterof = true;
                 continue;

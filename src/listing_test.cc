@@ -122,6 +122,10 @@ std::vector<Case> zerobytecases()
         {"damaged keyword holding a path", "Directory\0C:\\GAMES\r\nC:\\GAMES\\F.TXT\r\n"s, {"D"}},
         {"damaged keyword at the end", "Directory C:\\A\r\nDirectory\0\0X"s, {"P:C:\\A", "D"}},
         {"damaged keyword before a keyword", "Directory\0X Directory C:\\A\r\n"s, {"D"}},
+        // "of" after a damaged keyword is the one token it takes, and the keyword after it counts.
+        {"damaged keyword before of and a keyword",
+         "Directory\0y of Directory C:\\A\r\n"s,
+         {"D", "P:C:\\A"}},
         {"zero byte inside a token before the keyword", "x\0Directory C:\\Z"s, {}},
         // A disk check that ends every message with its zero byte.
         {"zero bytes framing every token",
