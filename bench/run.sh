@@ -196,8 +196,8 @@ for shape in usual dense; do
   table
   cp velgarin.us "$shape.us"
   cp floor.us "$shape.floor.us"
+  against[$shape]=$(awk -v v="$(cat velgarin.us)" -v f="$(cat floor.us)" 'BEGIN { printf "%.2f", v / f }')
   if [ "$shape" = dense ]; then
-    against[dense]=$(awk -v v="$(cat velgarin.us)" -v f="$(cat floor.us)" 'BEGIN { printf "%.2f", v / f }')
     echo "where the time goes on it, each stage with those before it, in one process:"
     "$build/bench/stages" "$runs"
     if command -v strace >/dev/null 2>&1; then
@@ -368,8 +368,10 @@ fi
 echo
 echo "velgarin against its floors, and the goals set for it:"
 printf '  %-58s %8s %8s\n' work ratio goal
-printf '  %-58s %8s %8s\n' "$size MB dense listing, host" "${against[dense]}" "<= 1.2"
-printf '  %-58s %8s %8s\n' "sample listing, host, no batch file before the run" "${against[sample]}" "<= 1.2"
+for shape in usual dense; do
+  printf '  %-58s %8s %8s\n' "$size MB $shape listing, host" "${against[$shape]}" "<= 2.0"
+done
+printf '  %-58s %8s %8s\n' "sample listing, host, no batch file before the run" "${against[sample]}" "<= 1.15"
 printf '  %-58s %8s %8s\n' "1.5 MB listing, host, no batch file before the run" "${against[onehalf]}" "-"
 for shape in usual dense wide; do
   if [ -n "${against[dos$shape]:-}" ]; then

@@ -1,7 +1,8 @@
 // Where velgarin's time goes on ./velgarin.txt: the same work cut off after each stage, in one
 // process, median of RUNS runs each, in milliseconds. The stages: reading the listing; finding
-// the records; building every line from the template; writing the batch file and the echo to
-// files; flushing the batch file to the disk. Usage: stages RUNS
+// the records, each with the look past its path to its line's end; checking their paths and
+// copying them (preparepath); building every line from the template; writing the batch file and
+// the echo to files; flushing the batch file to the disk. Usage: stages RUNS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,12 +36,13 @@ class FileReader : public Reader {
     int fd;
 };
 
-enum Stage { reading, scanning, building, writing, flushing, stages };
-const char *const names[] = {"read", "+ find records", "+ build lines", "+ write both outputs",
-                             "+ flush the batch file"};
+enum Stage { reading, scanning, checking, building, writing, flushing, stages };
+const char *const names[] = {"read",          "+ find records",       "+ check the paths",
+                             "+ build lines", "+ write both outputs", "+ flush the batch file"};
 
 Listing listing;
 Template command;
+PathText text;
 char block[readblock];
 char line[maxline + 2];
 char batch[flushsize], echo[flushsize];
@@ -74,20 +76,18 @@ std::size_t run(Stage last)
     for (Found found; (found = listing.next()) != Found::end;) {
         if (found != Found::path)
             continue;
-        // The path is copied before the look past it, which may read on over it, as the run does.
-        const std::size_t length = listing.pathlength();
-        static char path[buffersize];
-        if (last > scanning) {
-            std::memcpy(path, listing.path(), length);
-            path[length] = '\0';
-        }
-        if (!listing.lineends())
+        // The path is prepared before the look past it, which may read on over it, as the run
+        // does.
+        RecordPath path{nullptr, nullptr, nullptr, listing.pathlength()};
+        if (last > scanning)
+            path = preparepath(listing.path(), path.length, command.haspercent(), text);
+        if (!listing.lineends() || path.leftout)
             continue;
-        if (last == scanning) {
-            sum += length;
+        if (last <= checking) {
+            sum += path.length;
             continue;
         }
-        const Template::Line made = command.build(RecordPath{nullptr, nullptr, path, length}, line);
+        const Template::Line made = command.build(path, line);
         sum += made.length;
         if (last == building)
             continue;

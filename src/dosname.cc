@@ -37,23 +37,22 @@ static constexpr DeviceName knowndevices[] = {
     "BANANA",   "DBLSSYS$", "DBLBUFF$", "SMARTAAR", "MS$MOUSE"};
 static std::array<DeviceName, maxhostdevices> hostnames;
 static std::size_t hostcount;
-// Most names are of other lengths or begin otherwise, which a look tells: a bit for each length
-// a device's name has, and for each byte 1 where a name begins with it and 2 where one goes on
-// with it, in either case.
-static unsigned devicelengths;
-static unsigned char deviceletters[256];
+// Most names begin otherwise than any device's of their length, which a look tells: for each byte
+// and each length a device's name has, whether one of that length begins with it (`firstletters`)
+// and whether one goes on with it (`secondletters`), in either case; bit n - 1 for length n.
+static unsigned char firstletters[256], secondletters[256];
 
 // Takes the device's name `device` into the look.
 static void lookfor(const char *device)
 {
     const std::size_t size = std::strlen(device);
-    devicelengths |= 1u << size;
+    const unsigned char bit = static_cast<unsigned char>(1u << (size - 1));
+    unsigned char *const letters[] = {firstletters, secondletters};
     for (std::size_t at = 0; at < 2 && at < size; ++at) {
         const char c = device[at];
-        const unsigned char bit = static_cast<unsigned char>(1 << at);
-        deviceletters[static_cast<unsigned char>(c)] |= bit;
+        letters[at][static_cast<unsigned char>(c)] |= bit;
         if (c >= 'A' && c <= 'Z')
-            deviceletters[static_cast<unsigned char>(c - 'A' + 'a')] |= bit;
+            letters[at][static_cast<unsigned char>(c - 'A' + 'a')] |= bit;
     }
 }
 
@@ -71,17 +70,27 @@ static bool among(const DeviceName *devices, std::size_t count, const char *name
     return false;
 }
 
-// Whether the base name of `length` characters (the part before any dot, eight at most) names one
-// of the devices, which DOS finds in place of a file or directory of that name, whatever its
-// extension.
-static bool devicename(const char *name, std::size_t length)
+// Whether the `length` characters of `name`, which begin as a device's of that length does, are,
+// in either case, one of the devices' names: seldom asked, and apart, so that the look before it
+// is made in its callers' code.
+[[gnu::noinline]] static bool listeddevice(const char *name, std::size_t length)
 {
-    if (!(devicelengths >> length & 1) ||
-        !(deviceletters[static_cast<unsigned char>(name[0])] & 1) ||
-        (length > 1 && !(deviceletters[static_cast<unsigned char>(name[1])] & 2)))
-        return false;
     return among(knowndevices, sizeof knowndevices / sizeof *knowndevices, name, length) ||
            among(hostnames.data(), hostcount, name, length);
+}
+
+// Whether the base name of `length` characters (the part before any dot, eight at most) names one
+// of the devices, which DOS finds in place of a file or directory of that name, whatever its
+// extension. Every folder of every path is looked at.
+static inline bool devicename(const char *name, std::size_t length)
+{
+    if (length == 0 || length > maxdevicename)
+        return false;
+    const unsigned char bit = static_cast<unsigned char>(1u << (length - 1));
+    if (!(firstletters[static_cast<unsigned char>(name[0])] & bit) ||
+        (length > 1 && !(secondletters[static_cast<unsigned char>(name[1])] & bit)))
+        return false;
+    return listeddevice(name, length);
 }
 
 // Takes the host's devices beside the known ones; false where the host cannot tell them all.

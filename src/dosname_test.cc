@@ -70,7 +70,9 @@ TEST(Whynotdosname, TellsTheNamesDosShowsAsTheyAre)
 
 // DOS finds the devices its drivers load in place of a folder of their name, as it finds its own:
 // on this host the batch file's DOS is not known, and the names that DOSBox and the common
-// drivers load are refused, as a folder's name and within a path, whatever the extension.
+// drivers load are refused, as a folder's name and within a path, whatever the extension and the
+// case; every known name is among the cases, and names of one of their lengths that begin as one
+// does.
 TEST(Whynotdosname, TheDevicesDosboxAndCommonDriversLoad)
 {
     const struct {
@@ -80,6 +82,12 @@ TEST(Whynotdosname, TheDevicesDosboxAndCommonDriversLoad)
         {"EMMXXXX0", true}, {"emmxxxx0", true},  {"MSCD001", true},  {"MSCD001.X", true},
         {"XMSXXXX0", true}, {"EMMQXXX0", true},  {"SETVERXX", true}, {"IFS$HLP$", true},
         {"CONFIG$", true},  {"MSCD000", true},   {"FDCD0001", true}, {"Banana.Txt", true},
+        {"PRN", true},      {"com1", true},      {"COM2", true},     {"Com3", true},
+        {"COM4.DAT", true}, {"lpt2", true},      {"LPT3", true},     {"MSCD002", true},
+        {"mscd003", true},  {"MSCD0000", true},  {"MSCD0001", true}, {"cdRom1", true},
+        {"CDROM001", true}, {"FDCD0000", true},  {"DBLSSYS$", true}, {"dblbuff$", true},
+        {"SmartAar", true}, {"ms$mouse", true},  {"COM5", false},    {"CDROM01", false},
+        {"PRNT", false},    {"LPT", false},      {"BANANAS", false}, {"SMARTAA", false},
         {"EMMXXXX", false}, {"EMMXXXX1", false}, {"MSCD01", false},  {"MSCD0010", false},
         {"CONFIG", false},  {"XMS", false},      {"SETVER", false},  {"EMM", false},
     };

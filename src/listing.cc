@@ -136,8 +136,8 @@ static constexpr Moves keywordmoves = wordmoves(keyword, keywordlength);
 // The first place from `from` on that holds the keyword's last letter and may end the keyword, or
 // `end`. The letter is rare in listings of upper-case names: memchr skips most of the listing at
 // memory speed where sixteen-byte tests pay. Elsewhere it looks at a byte or a word at a time, and
-// moves of up to the keyword's length look at far fewer bytes: in DOSBox at 3000 cycles on a 1.5 MB
-// listing VELGARIN.COM took 0.19 s less than with memchr's REPNE SCASB, of 1.73.
+// moves of up to the keyword's length look at far fewer bytes: in DOS they measured faster than
+// memchr's REPNE SCASB (bench/README.md).
 static const char *findlastletter(const char *from, const char *end)
 {
     if constexpr (vectorregisters) {

@@ -18,8 +18,8 @@ constexpr std::size_t maxtail = 126;
 constexpr std::size_t maxcommand = 254;
 
 // Each call of DOS costs a share of its own, apart from its bytes. The listing is read in blocks of
-// this size: on a 1.5 MB listing at a 386SX-16's speed 8 KB instead of 4 KB saved 4% of the run,
-// 16 KB only 2% more for another 8 KB of the segment.
+// this size: 8 KB measured faster than 4 KB, and 16 KB hardly faster than 8 KB for another 8 KB of
+// the segment (bench/README.md).
 constexpr std::size_t readblock = 8 * 1024;
 // A block may be read to any address.
 constexpr std::size_t readalign = 1;

@@ -7,10 +7,10 @@
 #include <cstddef>
 
 // The listing is read in blocks of this size: reads of 128 and 256 KiB measured hardly faster
-// here (2 ms of 125 on 200 MB), for a larger window.
+// (bench/README.md), for a larger window.
 constexpr std::size_t readblock = 64 * 1024;
 // Each block is read to an address of a multiple of this: the kernel's copy of a read to an
-// address 1 to 31 bytes past the start of a page measured four times as slow here.
+// address 1 to 31 bytes past the start of a page measured several times as slow (bench/README.md).
 constexpr std::size_t readalign = 64;
 // Each output is written once this much has gathered: each write costs a fixed share.
 constexpr std::size_t flushsize = 240 * 1024;
