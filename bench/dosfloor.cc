@@ -81,6 +81,34 @@ struct Output {
     void finish() { write(total - written); }
 };
 
+// Fills the filler with lines of the batch file's mean width, CR LF ending each.
+Size fillwithlines(Size batchbytes, Size lines)
+{
+    Size width = lines ? (batchbytes + lines / 2) / lines : widest;
+    width = width < 2 ? 2 : width > widest ? widest : width;
+    for (Size i = 0; i < sizeof filler; ++i)
+        filler[i] = i % width == width - 2 ? '\r' : i % width == width - 1 ? '\n' : 'X';
+    return width;
+}
+
+// Reads the listing to its end in blocks, both outputs keeping pace, then writes their rest.
+void readlisting(unsigned in, const char *sourcename, Size blocks, Output &batch, Output &console)
+{
+    for (Size index = 0;; ++index) {
+        const Answer got = dosread(in, readbuffer, block);
+        if (got.refused)
+            stop("Cannot read ", sourcename);
+        if (got.value == 0)
+            break;
+        if (index < blocks) {
+            batch.keeppace(index);
+            console.keeppace(index);
+        }
+    }
+    batch.finish();
+    console.finish();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,10 +118,7 @@ int main(int argc, char **argv)
     const Size listing = number(argv[1]), batchbytes = number(argv[2]),
                consolebytes = number(argv[3]), lines = number(argv[4]);
     const Size blocks = listing / block + (listing % block != 0);
-    Size width = lines ? (batchbytes + lines / 2) / lines : widest;
-    width = width < 2 ? 2 : width > widest ? widest : width;
-    for (Size i = 0; i < sizeof filler; ++i)
-        filler[i] = i % width == width - 2 ? '\r' : i % width == width - 1 ? '\n' : 'X';
+    const Size width = fillwithlines(batchbytes, lines);
 
     // The names as VELGARIN.COM builds them, each with the current drive's letter asked anew.
     static char sourcename[] = "C:\\VELGARIN.TXT", name[] = "C:\\VELGARIN.BAT",
@@ -126,19 +151,7 @@ int main(int argc, char **argv)
     Output console{
         1, consolebytes, blocks ? consolebytes / blocks : 0, blocks ? consolebytes % blocks : 0,
         0, width};
-    for (Size index = 0;; ++index) {
-        const Answer got = dosread(in, readbuffer, block);
-        if (got.refused)
-            stop("Cannot read ", sourcename);
-        if (got.value == 0)
-            break;
-        if (index < blocks) {
-            batch.keeppace(index);
-            console.keeppace(index);
-        }
-    }
-    batch.finish();
-    console.finish();
+    readlisting(in, sourcename, blocks, batch, console);
 
     if (!dosclose(out))
         stop("Cannot close ", temporary);

@@ -103,42 +103,38 @@ void closeorfail(int fd, const char *path)
         fail("cannot close", path);
 }
 
-} // namespace
+// The drive root's files, by velgarin's names.
+struct Paths {
+    const char *root;
+    char source[maxhostpath], name[maxhostpath], temporary[maxhostpath];
+};
 
-int main(int argc, char **argv)
+bool makepaths(Paths &paths)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: floor BATCHBYTES CONSOLEBYTES\n");
-        return 2;
-    }
-    const unsigned long long batchbytes = count(argv[1]), consolebytes = count(argv[2]);
     const char *root = std::getenv("VELGARIN_ROOT");
-    if (!root || !*root)
-        root = ".";
-    static char source[maxhostpath], name[maxhostpath], temporary[maxhostpath];
-    if (std::snprintf(source, sizeof source, "%s/velgarin.txt", root) >= int{sizeof source} ||
-        std::snprintf(name, sizeof name, "%s/velgarin.bat", root) >= int{sizeof name} ||
-        std::snprintf(temporary, sizeof temporary, "%s/velgarin.tmp", root) >=
-            int{sizeof temporary})
-        return 2;
+    paths.root = root && *root ? root : ".";
+    return std::snprintf(paths.source, sizeof paths.source, "%s/velgarin.txt", paths.root) <
+               int{sizeof paths.source} &&
+           std::snprintf(paths.name, sizeof paths.name, "%s/velgarin.bat", paths.root) <
+               int{sizeof paths.name} &&
+           std::snprintf(paths.temporary, sizeof paths.temporary, "%s/velgarin.tmp", paths.root) <
+               int{sizeof paths.temporary};
+}
 
-    const int in = open(source, O_RDONLY | O_CLOEXEC);
-    struct stat listing;
-    if (in < 0 || fstat(in, &listing) != 0)
-        fail("cannot open", source);
-    const int lock = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0)
-        fail("cannot lock", root);
-    struct stat old, stale, made, named;
-    const bool hasold = lstat(name, &old) == 0;
+// The new batch file as velgarin makes it: the look at the old one (whose mode it keeps) and at
+// a stale temporary file (removed), then the exclusive create. Returns its descriptor.
+int createtemporary(const Paths &paths, struct stat &made, mode_t &keep)
+{
+    struct stat old, stale;
+    const bool hasold = lstat(paths.name, &old) == 0;
     if (!hasold && errno != ENOENT)
-        fail("cannot look at", name);
-    if (lstat(temporary, &stale) == 0 && unlink(temporary) != 0)
-        fail("cannot remove", temporary);
-    const int out = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fail("cannot look at", paths.name);
+    if (lstat(paths.temporary, &stale) == 0 && unlink(paths.temporary) != 0)
+        fail("cannot remove", paths.temporary);
+    const int out =
+        open(paths.temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0 || fstat(out, &made) != 0)
-        fail("cannot create", temporary);
-    mode_t keep;
+        fail("cannot create", paths.temporary);
     if (hasold && S_ISREG(old.st_mode)) {
         keep = old.st_mode & 07777;
     } else {
@@ -146,12 +142,13 @@ int main(int argc, char **argv)
         umask(mask);
         keep = 0666 & ~mask;
     }
+    return out;
+}
 
-    std::memset(batch, 'B', batchbytes < flushsize ? batchbytes : flushsize);
-    std::memset(echo, 'E', consolebytes < flushsize ? consolebytes : flushsize);
-    Output bat{out, temporary, batch, batchbytes, 0, true};
-    Output console{STDOUT_FILENO, "standard output", echo, consolebytes, 0, false};
-    const auto size = static_cast<unsigned long long>(listing.st_size);
+// Reads the listing of `size` bytes to its end, both outputs keeping pace, then writes their
+// rest.
+void readlisting(int in, const char *source, unsigned long long size, Output &bat, Output &console)
+{
     unsigned long long read = 0;
     for (;;) {
         const ssize_t got = ::read(in, block, sizeof block);
@@ -169,22 +166,61 @@ int main(int argc, char **argv)
     }
     bat.finish();
     console.finish();
+}
 
+// Flushes and closes the new batch file and renames it over the old one once it is still the
+// file written, then flushes the folder; false when it is no longer that file.
+bool putinplace(const Paths &paths, int out, const struct stat &made, mode_t keep, int lock)
+{
+    struct stat named;
     if (fchmod(out, keep) != 0 || fsync(out) != 0)
-        fail("cannot flush", temporary);
-    closeorfail(out, temporary);
-    if (lstat(temporary, &named) != 0)
-        fail("cannot look at", temporary);
+        fail("cannot flush", paths.temporary);
+    closeorfail(out, paths.temporary);
+    if (lstat(paths.temporary, &named) != 0)
+        fail("cannot look at", paths.temporary);
     if (named.st_ino != made.st_ino || named.st_dev != made.st_dev) {
-        std::fprintf(stderr, "floor: %s is no longer the file written\n", temporary);
-        return 1;
+        std::fprintf(stderr, "floor: %s is no longer the file written\n", paths.temporary);
+        return false;
     }
-    if (rename(temporary, name) != 0)
-        fail("cannot rename", temporary);
+    if (rename(paths.temporary, paths.name) != 0)
+        fail("cannot rename", paths.temporary);
     // The rename on the disk, as velgarin puts it there.
     if (fsync(lock) != 0)
-        fail("cannot flush", root);
-    closeorfail(lock, root);
-    closeorfail(in, source);
+        fail("cannot flush", paths.root);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: floor BATCHBYTES CONSOLEBYTES\n");
+        return 2;
+    }
+    const unsigned long long batchbytes = count(argv[1]), consolebytes = count(argv[2]);
+    static Paths paths;
+    if (!makepaths(paths))
+        return 2;
+    const int in = open(paths.source, O_RDONLY | O_CLOEXEC);
+    struct stat listing;
+    if (in < 0 || fstat(in, &listing) != 0)
+        fail("cannot open", paths.source);
+    const int lock = open(paths.root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0)
+        fail("cannot lock", paths.root);
+    struct stat made;
+    mode_t keep;
+    const int out = createtemporary(paths, made, keep);
+
+    std::memset(batch, 'B', batchbytes < flushsize ? batchbytes : flushsize);
+    std::memset(echo, 'E', consolebytes < flushsize ? consolebytes : flushsize);
+    Output bat{out, paths.temporary, batch, batchbytes, 0, true};
+    Output console{STDOUT_FILENO, "standard output", echo, consolebytes, 0, false};
+    readlisting(in, paths.source, static_cast<unsigned long long>(listing.st_size), bat, console);
+    if (!putinplace(paths, out, made, keep, lock))
+        return 1;
+    closeorfail(lock, paths.root);
+    closeorfail(in, paths.source);
     return 0;
 }
