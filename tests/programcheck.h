@@ -150,80 +150,81 @@ inline std::vector<Golden> diskcheckcases()
     };
 }
 
-// The golden table: listings and templates, and the batch file, console, error stream and status
-// each must give. Both builds, the host's and DOS's, are held to it.
-inline std::vector<Golden> goldencases()
-{
-    const std::string del = "DEL C:\\*.BAK \r\nDEL C:\\DOS\\*.BAK \r\n";
-    const std::string delout = "DEL C:\\*.BAK \nDEL C:\\DOS\\*.BAK \n";
-    const std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
-    const std::string x1000(1000, 'x');
-    const std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
-    const std::string makelisting =
-        "make the listing with: velglist > \"$VELGARIN_ROOT/velgarin.txt\"\n";
-    const std::string fileshint =
-        norecords + "It lists paths without Directory lines, as a list of files does:\n" +
-        makelisting;
+// What several topics of the golden table share: the usual template and the lines it gives, and
+// messages.
+struct GoldenCommon {
+    std::string del = "DEL C:\\*.BAK \r\nDEL C:\\DOS\\*.BAK \r\n";
+    std::string delout = "DEL C:\\*.BAK \nDEL C:\\DOS\\*.BAK \n";
+    std::vector<std::string> delargs = {"del", "ALLPATHS\\*.BAK"};
+    std::string norecords = "Warning: No directory records in \\velgarin.txt!\n";
     // What a run refused for its words shows of the usage.
-    const std::string usagelines =
+    std::string usagelines =
         "Usage: velgarin WORD...\n"
         "For every record \"Directory PATH\" of the listing velgarin.txt in the drive root\n"
         "folder, writes a line of the WORDs to velgarin.bat there and echoes it: each\n"
         "WORD upper-cased, its first ALLPATHS replaced by PATH, each \\\\ made one \\.\n";
-    const std::string quotehint = "quote the template, as in\nvelgarin del 'ALLPATHS\\*.BAK'.\n";
-    const std::string noplaceholder =
-        "Warning: No ALLPATHS in the command: every line is the same!\n"
-        "The shell may have expanded a * or ? into names: " +
-        quotehint;
-    // A record for every control byte that can reach a path: not 0x09 to 0x0D, which end a token,
-    // nor Ctrl-Z, which ends the listing, nor the zero byte, which ends what a token holds.
-    std::string controls, controlerrors;
-    std::size_t record = 0;
-    for (int c = 1; c <= 0x7f; c = c == 0x1f ? 0x7f : c + 1) {
-        if ((c >= '\t' && c <= '\r') || c == 0x1a)
-            continue;
-        controls += "Directory C:\\A"s + static_cast<char>(c) + "B\r\n";
-        ++record;
-        controlerrors += "Error: Record " + std::to_string(record) +
-                         " left out: path holds \" or a control character!\n" +
-                         inlisting(record, "Directory C:\\A"s + static_cast<char>(c) + "B");
-    }
-    std::vector<Golden> cases = {
-        {"empty listing", "", delargs, "", "", norecords, 2},
-        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", delargs, "", "", fileshint, 2},
+    // Why a path is left out, in the words of its message.
+    std::string quote = "path holds \" or a control character";
+};
+
+// Listings without records, and what the warning tells of what each likely is.
+inline std::vector<Golden> norecordcases(const GoldenCommon &g)
+{
+    const std::string makelisting =
+        "make the listing with: velglist > \"$VELGARIN_ROOT/velgarin.txt\"\n";
+    const std::string fileshint =
+        g.norecords + "It lists paths without Directory lines, as a list of files does:\n" +
+        makelisting;
+    return {
+        {"empty listing", "", g.delargs, "", "", g.norecords, 2},
+        {"no keyword", "Volume DOS\r\n  C:\\IO.SYS\r\n", g.delargs, "", "", fileshint, 2},
         // What a listing without records likely is, where the warning can tell.
-        {"a list of files", "C:\\GAMES\\A.EXE\r\nC:\\GAMES\\B.EXE\r\n", delargs, "", "", fileshint,
-         2},
+        {"a list of files", "C:\\GAMES\\A.EXE\r\nC:\\GAMES\\B.EXE\r\n", g.delargs, "", "",
+         fileshint, 2},
         {"FreeDOS's disk check lists paths without Directory lines",
          "ChkDsk beta 0.9.2\r\n\r\n"
          "\\KITTEST\r\n\\A.TXT\r\n\\DOCS\r\n\\DOCS\\.\r\n\\DOCS\\..\r\n\\DOCS\\README.TXT\r\n"
          "Elapsed time: 1s\r\n",
-         delargs, "", "",
-         norecords +
+         g.delargs, "", "",
+         g.norecords +
              "It lists paths from \\ without Directory lines, as FreeDOS's CHKDSK /V does:\n" +
              makelisting,
          2},
         {"a listing saved as UTF-16",
          "\xFF\xFE"
          "D\0i\0r\0e\0c\0t\0o\0r\0y\0 \0C\0:\0\\\0\r\0\n\0"s,
-         delargs, "", "",
-         norecords + "It is UTF-16 text (a zero byte beside each letter): save it as plain text.\n",
+         g.delargs, "", "",
+         g.norecords +
+             "It is UTF-16 text (a zero byte beside each letter): save it as plain text.\n",
          2},
-        {"what a DOS without the disk check leaves", "Illegal command: CHKDSK.\r\n", delargs, "",
-         "", norecords, 2},
+        {"what a DOS without the disk check leaves", "Illegal command: CHKDSK.\r\n", g.delargs, "",
+         "", g.norecords, 2},
+    };
+}
+
+// The words of the command, and records in any layout.
+inline std::vector<Golden> wordcases(const GoldenCommon &g)
+{
+    const std::string quotehint = "quote the template, as in\nvelgarin del 'ALLPATHS\\*.BAK'.\n";
+    const std::string noplaceholder =
+        "Warning: No ALLPATHS in the command: every line is the same!\n"
+        "The shell may have expanded a * or ? into names: " +
+        quotehint;
+    return {
         {"no arguments",
          "Directory C:\\\r\nDirectory C:\\DOS\r\n",
          {},
          "",
          "",
-         "Error: No words: give the command that every line runs!\n" + usagelines,
+         "Error: No words: give the command that every line runs!\n" + g.usagelines,
          1},
-        {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", delargs, del,
-         delout, "", 2},
+        {"two arguments, two records", "Directory C:\\\r\nDirectory C:\\DOS\r\n", g.delargs, g.del,
+         g.delout, "", 2},
         {"records spread over lines and on one line", "Directory\r\n C:\\ Directory\tC:\\DOS\r\n",
-         delargs, del, delout, "", 2},
-        {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", delargs, "", "",
-         norecords + "It has directory 2 times, but only Directory, written so, begins a record.\n",
+         g.delargs, g.del, g.delout, "", 2},
+        {"keyword in the wrong case", "directory C:\\ DIRECTORY C:\\DOS", g.delargs, "", "",
+         g.norecords +
+             "It has directory 2 times, but only Directory, written so, begins a record.\n",
          2},
         {"no placeholder: the same line for every directory",
          "Directory C:\\ Directory C:\\DOS\r\n",
@@ -256,6 +257,14 @@ inline std::vector<Golden> goldencases()
          "The shell takes away a backslash left unquoted: " +
              quotehint,
          2},
+    };
+}
+
+// What a record is: its keyword, the token after it and what follows on its line, up to the
+// Ctrl-Z that ends the listing.
+inline std::vector<Golden> recordcases(const GoldenCommon &g)
+{
+    return {
         {"keyword as path",
          "Directory Directory Directory C:\\A\r\n",
          {"echo", "ALLPATHS"},
@@ -288,7 +297,7 @@ inline std::vector<Golden> goldencases()
         {"ctrl-z ends the listing",
          "Directory C:\\\r\n\x1a"
          "Directory C:\\DOS\r\n",
-         delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
+         g.delargs, "DEL C:\\*.BAK \r\n", "DEL C:\\*.BAK \n", "", 2},
         // A keyword token with bytes after its zero byte is damaged: the token after it, here a
         // file's path, is no folder.
         {"a keyword with bytes after its zero byte is damaged",
@@ -309,6 +318,13 @@ inline std::vector<Golden> goldencases()
          "CD C:\\DOS \n",
          "",
          2},
+    };
+}
+
+// Templates: ALLPATHS in any case and only the first in a word, and % kept and doubled.
+inline std::vector<Golden> templatecases(const GoldenCommon &g)
+{
+    return {
         {"placeholder in any case, path keeps its case",
          "Directory c:\\Work\r\n",
          {"copy", "allpaths\\*.txt", "AllPaths.old\\allpaths"},
@@ -336,15 +352,23 @@ inline std::vector<Golden> goldencases()
          "FOR %%F IN (C:\\DOS\\*.BAK) DO DEL %%F \n",
          "",
          2},
-        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%\r\n", delargs,
+        {"% in a path is doubled", "Directory C:\\100% Directory C:\\%B%\r\n", g.delargs,
          "DEL C:\\100%%\\*.BAK \r\nDEL C:\\%%B%%\\*.BAK \r\n",
          "DEL C:\\100%%\\*.BAK \nDEL C:\\%%B%%\\*.BAK \n", "", 2},
+    };
+}
+
+// Long paths and arguments, and bytes a path is left out for.
+inline std::vector<Golden> longpathcases(const GoldenCommon &g)
+{
+    const std::string x1000(1000, 'x');
+    return {
         {"long paths: the bytes that matter anywhere in them",
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100% "
          "Directory C:\\GAMES\\ARCADE\\\\PINBALL\\TABLES "
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\A|B "
          "Directory C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\\r\n",
-         delargs,
+         g.delargs,
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \r\n"
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\*.BAK \r\n",
          "DEL C:\\GAMES\\ARCADE\\PINBALL\\TABLES\\100%%\\*.BAK \n"
@@ -367,7 +391,8 @@ inline std::vector<Golden> goldencases()
          "  Line 1: Directory C:\\<C\n",
          1},
         {"overlong path leaves the record out",
-         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS\r\n", delargs, del, delout,
+         "Directory C:\\ Directory C:\\" + x1000 + " Directory C:\\DOS\r\n", g.delargs, g.del,
+         g.delout,
          "Error: Record 2 left out: path longer than 999 characters!\n"
          "  Line 1: Directory C:\\" +
              std::string(51, 'x') + "...\n",
@@ -382,9 +407,17 @@ inline std::vector<Golden> goldencases()
          "Error: Record 2 left out: argument 2 longer than 999 characters!\n"
          "  Line 1: Directory C:\\DOS\n",
          1},
-        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, delargs,
+        {"empty path leaves the record out", "Directory \0\0 Directory C:\\DOS\r\n"s, g.delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
          "Error: Record 1 left out: path is empty!\n  Line 1: Directory \\x00\\x00\n", 1},
+    };
+}
+
+// A drive alone as a path, and records without a whole path: a keyword with none after it, a
+// path the end of the listing cuts.
+inline std::vector<Golden> cutendcases(const GoldenCommon &g)
+{
+    return {
         // The oldest disk check names a drive's root by its letter and colon alone.
         {"a drive alone is its root",
          "Directory A:\r\nDirectory A:\\SUB\r\nDirectory b:\r\n",
@@ -393,22 +426,42 @@ inline std::vector<Golden> goldencases()
          "CD A:\\ DEL A:\\*.BAK \nCD A:\\SUB DEL A:\\SUB\\*.BAK \nCD b:\\ DEL b:\\*.BAK \n",
          "",
          2},
-        {"keyword without a path", "Directory C:\\DOS Directory\r\n", delargs,
+        {"keyword without a path", "Directory C:\\DOS Directory\r\n", g.delargs,
          "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
          "Error: Record 2 has no path!\n  Line 1: Directory\n", 1},
         // What an interrupted listing or a full disk leaves: a last path with nothing after it.
         {"a last root path the end of the listing cuts leaves the record out",
-         "Directory C:\\GAMES\r\nDirectory C:\\", delargs, "DEL C:\\GAMES\\*.BAK \r\n",
+         "Directory C:\\GAMES\r\nDirectory C:\\", g.delargs, "DEL C:\\GAMES\\*.BAK \r\n",
          "DEL C:\\GAMES\\*.BAK \n",
          "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory C:\\\n",
          1},
         {"a last path the end of the listing cuts leaves the record out",
-         "Directory C:\\\r\nDirectory C:\\GAMES\\SA", delargs, "DEL C:\\*.BAK \r\n",
+         "Directory C:\\\r\nDirectory C:\\GAMES\\SA", g.delargs, "DEL C:\\*.BAK \r\n",
          "DEL C:\\*.BAK \n",
          "Error: Record 2 left out: the listing ends inside the path!\n  Line 2: Directory "
          "C:\\GAMES\\SA\n",
          1},
+    };
+}
 
+// Bytes with a meaning of their own: a line end in the command, zero bytes around and inside
+// paths, a % under a command with % of its own, and control bytes in paths.
+inline std::vector<Golden> controlbytecases(const GoldenCommon &g)
+{
+    // A record for every control byte that can reach a path: not 0x09 to 0x0D, which end a token,
+    // nor Ctrl-Z, which ends the listing, nor the zero byte, which ends what a token holds.
+    std::string controls, controlerrors;
+    std::size_t record = 0;
+    for (int c = 1; c <= 0x7f; c = c == 0x1f ? 0x7f : c + 1) {
+        if ((c >= '\t' && c <= '\r') || c == 0x1a)
+            continue;
+        controls += "Directory C:\\A"s + static_cast<char>(c) + "B\r\n";
+        ++record;
+        controlerrors += "Error: Record " + std::to_string(record) +
+                         " left out: path holds \" or a control character!\n" +
+                         inlisting(record, "Directory C:\\A"s + static_cast<char>(c) + "B");
+    }
+    return {
         {"a line end in an argument is a DOS line end",
          "Directory C:\\DOS\r\n",
          {"cd ALLPATHS\ndir"},
@@ -421,11 +474,11 @@ inline std::vector<Golden> goldencases()
         {"a listing of zero-framed lines",
          "\0Volume DOS created 12-25-1987\0\r\n\0Directory B:\\\0\r\n\0      B:\\DOS\0\r\n"
          "\0Directory B:\\GAMES\0\r\n\0      B:\\GAMES\\OLD.BAK\0\r\n"s,
-         delargs, "DEL B:\\*.BAK \r\nDEL B:\\GAMES\\*.BAK \r\n",
+         g.delargs, "DEL B:\\*.BAK \r\nDEL B:\\GAMES\\*.BAK \r\n",
          "DEL B:\\*.BAK \nDEL B:\\GAMES\\*.BAK \n", "", 2},
         {"a path cut by a zero byte leaves the record out",
-         "Directory C:\\GAMES\\SA\0VES Directory C:\\DOS\0\0"s, delargs, "DEL C:\\DOS\\*.BAK \r\n",
-         "DEL C:\\DOS\\*.BAK \n",
+         "Directory C:\\GAMES\\SA\0VES Directory C:\\DOS\0\0"s, g.delargs,
+         "DEL C:\\DOS\\*.BAK \r\n", "DEL C:\\DOS\\*.BAK \n",
          "Error: Record 1 left out: a zero byte cuts the path!\n  Line 1: Directory "
          "C:\\GAMES\\SA\\x00VES\n",
          1},
@@ -447,9 +500,14 @@ inline std::vector<Golden> goldencases()
          controlerrors,
          1},
     };
-    // COMMAND.COM cuts a batch file's line after 127 characters and runs the rest: a line of 127 is
-    // written, a longer one leaves its record out. What counts is what the batch file gets: the
-    // path's % doubled, and each line a line feed of the command makes.
+}
+
+// COMMAND.COM cuts a batch file's line after 127 characters and runs the rest: a line of 127 is
+// written, a longer one leaves its record out. What counts is what the batch file gets: the
+// path's % doubled, and each line a line feed of the command makes.
+inline std::vector<Golden> longlinecases()
+{
+    std::vector<Golden> cases;
     std::string path121 = "C:\\";
     for (int i = 0; i < 13; ++i)
         path121 += "ABCDEFGH\\";
@@ -494,8 +552,14 @@ inline std::vector<Golden> goldencases()
                      "Error: Record 2 left out: argument 2 longer than 999 characters!\n" +
                          inlisting(2, "Directory " + path109),
                      1});
-    // DIR /S prints each folder as "Directory of PATH": FreeCOM's form, without a space before it
-    // (the root's path alone ends in a backslash), and MS-DOS's, with one.
+    return cases;
+}
+
+// DIR /S prints each folder as "Directory of PATH": FreeCOM's form, without a space before it
+// (the root's path alone ends in a backslash), and MS-DOS's, with one.
+inline std::vector<Golden> dirscases(const GoldenCommon &g)
+{
+    std::vector<Golden> cases;
     const std::vector<std::string> dirlines = {"DEL C:\\*.BAK ", "DEL C:\\DOCS\\*.BAK ",
                                                "DEL C:\\DOCS\\OLD\\*.BAK "};
     std::string dirbat, dirout;
@@ -519,7 +583,7 @@ inline std::vector<Golden> goldencases()
                      "         1 file(s)              5 bytes\r\n\r\n"
                      "Total files listed:\r\n         2 file(s)             12 bytes\r\n"
                      "         3 dir(s)      33,402,880 bytes free\r\n",
-                     delargs, dirbat, dirout, "", 2});
+                     g.delargs, dirbat, dirout, "", 2});
     cases.push_back(
         {"MS-DOS's DIR /S: a space before Directory of PATH",
          "\r\n Volume in drive C is MS-DOS_6\r\n Volume Serial Number is 1A2B-3C4D\r\n"
@@ -529,15 +593,22 @@ inline std::vector<Golden> goldencases()
          "OLD          <DIR>     01-02-94  10:00a\r\n\r\n"
          " Directory of C:\\DOCS\\OLD\r\n\r\nNOTES    BAK         5 01-02-94  10:00a\r\n\r\n"
          "Total files listed:\r\n        3 file(s)          5 bytes\r\n",
-         delargs, dirbat, dirout, "", 2});
+         g.delargs, dirbat, dirout, "", 2});
     cases.push_back({"anything but a full DOS path after Directory of leaves the record out",
                      "Directory of files\r\nDirectory of C:\\MY DOCS\r\nDirectory of C:\\DOCS\r\n",
-                     delargs, "DEL C:\\DOCS\\*.BAK \r\n", "DEL C:\\DOCS\\*.BAK \n",
+                     g.delargs, "DEL C:\\DOCS\\*.BAK \r\n", "DEL C:\\DOCS\\*.BAK \n",
                      "Error: Record 1 left out: not a full DOS path!\n"
                      "  Line 1: Directory of files\n"
                      "Error: Record 2 left out: more text after the path on its line!\n"
                      "  Line 2: Directory of C:\\MY DOCS\n",
                      1});
+    return cases;
+}
+
+// Where the reading stands: far into the listing, at its start and at its end.
+inline std::vector<Golden> readingcases(const GoldenCommon &g)
+{
+    std::vector<Golden> cases;
     // A record left out far into the listing: its line is counted from bytes the window no longer
     // holds, read again at their offset, and the reading goes on where it stood.
     std::string files;
@@ -546,7 +617,7 @@ inline std::vector<Golden> goldencases()
     cases.push_back(
         {"a record left out far into the listing is found by its line",
          "Directory C:\\A\r\n" + files + "Directory C:\\A>B\r\n" + files + "Directory C:\\B\r\n",
-         delargs, "DEL C:\\A\\*.BAK \r\nDEL C:\\B\\*.BAK \r\n",
+         g.delargs, "DEL C:\\A\\*.BAK \r\nDEL C:\\B\\*.BAK \r\n",
          "DEL C:\\A\\*.BAK \nDEL C:\\B\\*.BAK \n",
          "Error: Record 2 left out: path holds <, > or |!\n"
          "  Line 2002: Directory C:\\A>B\n",
@@ -555,15 +626,21 @@ inline std::vector<Golden> goldencases()
     cases.push_back({"a byte-order mark at the start is skipped",
                      "\xEF\xBB\xBF"
                      "Directory C:\\\r\nDirectory C:\\DOS\r\n",
-                     delargs, del, delout, "", 2});
+                     g.delargs, g.del, g.delout, "", 2});
     // A last path that a zero byte, whitespace or a Ctrl-Z ends is whole.
     for (const std::string &ending : {"\0"s, " "s, "\t"s, "\x1a"s})
         cases.push_back({"a last path ended by byte " + std::to_string(ending[0]) + " is whole",
-                         "Directory C:\\GAMES\r\nDirectory C:\\" + ending, delargs,
+                         "Directory C:\\GAMES\r\nDirectory C:\\" + ending, g.delargs,
                          "DEL C:\\GAMES\\*.BAK \r\nDEL C:\\*.BAK \r\n",
                          "DEL C:\\GAMES\\*.BAK \nDEL C:\\*.BAK \n", "", 2});
-    // No DOS command begins with - or /: a first word that does is an option velgarin does not
-    // have, refused before any file is touched. Only a sole help word is answered.
+    return cases;
+}
+
+// No DOS command begins with - or /: a first word that does is an option velgarin does not
+// have, refused before any file is touched. Only a sole help word is answered.
+inline std::vector<Golden> optioncases(const GoldenCommon &g)
+{
+    std::vector<Golden> cases;
     const std::vector<std::vector<std::string>> options = {{"-h"},
                                                            {"-v"},
                                                            {"-V"},
@@ -576,20 +653,21 @@ inline std::vector<Golden> goldencases()
                                                            {"-"},
                                                            {"/"}};
     for (const std::vector<std::string> &args : options)
-        cases.push_back(
-            {"the first word " + args[0] + " is refused as an option", "Directory C:\\DOS\r\n", args,
-             "", "",
-             "Error: " + args[0] + " is not a command, and velgarin has no options!\n" + usagelines,
-             1});
-    // Paths a command may and may not be given, each the one record of its listing: a path that
-    // is kept (why it is left out is empty) gives its line, one that is left out its message.
-    const char *const quote = "path holds \" or a control character";
-    const char *const notfull = "not a full DOS path";
-    const char *const pair = "path holds two backslashes in a row";
-    const char *const not83 = "not an 8.3 DOS name";
-    const char *const notallowed = "a character DOS does not allow in names";
-    const char *const dot = "a name that begins with a dot";
-    std::vector<std::pair<std::string, std::string>> paths = {
+        cases.push_back({"the first word " + args[0] + " is refused as an option",
+                         "Directory C:\\DOS\r\n", args, "", "",
+                         "Error: " + args[0] + " is not a command, and velgarin has no options!\n" +
+                             g.usagelines,
+                         1});
+    return cases;
+}
+
+// Paths of one record each, and why each is left out (empty where it is kept).
+using Paths = std::vector<std::pair<std::string, std::string>>;
+
+// Paths DOS takes as they are.
+inline Paths keptpaths()
+{
+    return {
         {"\\", ""}, // the current drive's root
         {"\\DOS", ""},
         {"c:\\dos", ""},
@@ -604,6 +682,18 @@ inline std::vector<Golden> goldencases()
         // Zero bytes at the end, where the sixteen-byte look ends and beyond.
         {"C:\\ABCDEFGH.IJ\0\0"s, ""},
         {"C:\\ABCDEFGH.IJK\0"s, ""},
+    };
+}
+
+// Paths a DOS shell or DOS itself reads otherwise, or not at all.
+inline Paths leftoutpaths(const GoldenCommon &g)
+{
+    const char *const notfull = "not a full DOS path";
+    const char *const pair = "path holds two backslashes in a row";
+    const char *const not83 = "not an 8.3 DOS name";
+    const char *const notallowed = "a character DOS does not allow in names";
+    const char *const dot = "a name that begins with a dot";
+    return {
         // Names that DOS shells read otherwise: they split words at , ; and =, cut a long name to
         // eight characters, and read . and .. as other folders and * and ? as wildcards.
         {"C:\\DOS\\*.EXE,", "folder *.EXE,: "s + notallowed},
@@ -646,22 +736,38 @@ inline std::vector<Golden> goldencases()
         {"[:\\X", notfull},
         {"`:\\X", notfull},
         {"{:\\X", notfull},
-        {"C:\\A\"B", quote},
-        {"\"C:\\A\"", quote},
-        {"\"X", quote},
+        {"C:\\A\"B", g.quote},
+        {"\"C:\\A\"", g.quote},
+        {"\"X", g.quote},
         {"C:\\A>\"B", "path holds <, > or |"},
     };
-    // The bytes a path is left out for, where the sixteen-byte looks meet: at 14 of a path of 15
-    // (the last lane that counts in a short path), at 15 (the end of the first look), at 16 and
-    // 17 (in the next look, which in a path of 17 or 18 is the last and overlaps the first); each
-    // as the path's last byte and inside a path of 40.
+}
+
+// The bytes a path is left out for, where the sixteen-byte looks meet: at 14 of a path of 15
+// (the last lane that counts in a short path), at 15 (the end of the first look), at 16 and
+// 17 (in the next look, which in a path of 17 or 18 is the last and overlaps the first); each
+// as the path's last byte and inside a path of 40.
+inline Paths boundarypaths(const GoldenCommon &g)
+{
+    Paths paths;
     for (const char c : {'"', '\x1b', '\x7f', '<'})
         for (const std::size_t at : {14, 15, 16, 17})
             for (const std::size_t length : {at + 1, std::size_t{40}}) {
                 std::string path = "C:\\" + std::string(length - 3, 'A');
                 path[at] = c;
-                paths.push_back({path, c == '<' ? "path holds <, > or |" : quote});
+                paths.push_back({path, c == '<' ? "path holds <, > or |" : g.quote});
             }
+    return paths;
+}
+
+// Paths a command may and may not be given, each the one record of its listing: a path that
+// is kept (why it is left out is empty) gives its line, one that is left out its message.
+inline std::vector<Golden> pathcases(const GoldenCommon &g)
+{
+    Paths paths = keptpaths();
+    for (const Paths &more : {leftoutpaths(g), boundarypaths(g)})
+        paths.insert(paths.end(), more.begin(), more.end());
+    std::vector<Golden> cases;
     for (const auto &[token, why] : paths) {
         const std::string path = token.substr(0, token.find('\0'));
         std::string name = "the path ";
@@ -683,9 +789,15 @@ inline std::vector<Golden> goldencases()
                   : "Error: Record 1 left out: " + why + "!\n" + inlisting(1, "Directory " + path),
              kept ? 2 : 1});
     }
-    // Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
-    // before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
-    // takes them for a possible match and must look on from there, to the very end.
+    return cases;
+}
+
+// Bytes from 0x80 up, as a code page's letters, just before the listing's last keyword and
+// before the Ctrl-Z that ends it, 0 to 19 of them: a search that looks at several bytes at once
+// takes them for a possible match and must look on from there, to the very end.
+inline std::vector<Golden> codepagecases()
+{
+    std::vector<Golden> cases;
     for (std::size_t count = 0; count < 20; ++count) {
         const std::string letters(count, '\xE9'), number = std::to_string(count);
         cases.push_back({number + " code-page bytes before the last keyword",
@@ -703,8 +815,20 @@ inline std::vector<Golden> goldencases()
                          "",
                          2});
     }
-    for (Golden &c : diskcheckcases())
-        cases.push_back(std::move(c));
+    return cases;
+}
+
+// The golden table: listings and templates, and the batch file, console, error stream and status
+// each must give. Both builds, the host's and DOS's, are held to it.
+inline std::vector<Golden> goldencases()
+{
+    const GoldenCommon g;
+    std::vector<Golden> cases;
+    for (const std::vector<Golden> &topic :
+         {norecordcases(g), wordcases(g), recordcases(g), templatecases(g), longpathcases(g),
+          cutendcases(g), controlbytecases(g), longlinecases(), dirscases(g), readingcases(g),
+          optioncases(g), pathcases(g), codepagecases(), diskcheckcases()})
+        cases.insert(cases.end(), topic.begin(), topic.end());
     return cases;
 }
 
