@@ -9,33 +9,23 @@
 #include "foldersearch.h"
 #include "makebatch.h"
 #include "message.h"
+#include "ownpath.h"
 #include "stringrules.h"
 
 namespace {
-
-// DOS 3 and later put the program's own path after the environment's last string: a count of
-// strings, then the path. DOS 2 puts nothing there.
-constexpr unsigned firstdoswithpath = 3;
 
 // The program's own path, as DOS gave it after the environment; false where it gave none.
 bool ownpath(char (&path)[maxhostpath])
 {
     const unsigned segment = pspword(environmentat);
-    if (dosversion() < firstdoswithpath || segment == 0)
-        return false;
-    unsigned at = 0;
-    while (at < environmentsize && farbyte(segment, at) != 0) {
-        while (at < environmentsize && farbyte(segment, at) != 0)
-            ++at;
-        ++at;
-    }
-    // Past the empty string that ends them: the count, then the path.
-    const unsigned count = farbyte(segment, at + 1) | farbyte(segment, at + 2) << 8;
-    if (count == 0)
+    const unsigned at = ownpathat(segment);
+    if (at == 0)
         return false;
     std::size_t length = 0;
-    for (; length + 1 < maxhostpath && farbyte(segment, at + 3 + length) != 0; ++length)
-        path[length] = static_cast<char>(farbyte(segment, at + 3 + length));
+    for (; length + 1 < maxhostpath && at + length < environmentsize &&
+           farbyte(segment, at + length) != 0;
+         ++length)
+        path[length] = static_cast<char>(farbyte(segment, at + length));
     path[length] = '\0';
     return length > 0;
 }

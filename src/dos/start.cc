@@ -8,6 +8,7 @@
 #include "doslimits.h"
 #include "dosname.h"
 #include "message.h"
+#include "ownpath.h"
 
 // The most words of the longest whole command line.
 constexpr int linewords = (maxcommand + 1) / 2;
@@ -103,27 +104,15 @@ unsigned farword(unsigned segment, unsigned offset)
     return farbyte(segment, offset) | farbyte(segment, offset + 1) << 8;
 }
 
-// DOS 3 and later put a program's own path after its environment's last string: a count of
-// strings, then the path. DOS 2 puts nothing there.
-constexpr unsigned firstdoswithpath = 3;
-
 // The length of the path DOS gave the program whose environment is at `segment`: its full path
 // as the shell had it run; 0 where DOS gave none, or none that can be one.
 std::size_t pathlength(unsigned segment)
 {
-    if (segment == 0 || dosversion() < firstdoswithpath)
-        return 0;
-    unsigned at = 0;
-    while (at < environmentsize && farbyte(segment, at) != 0) {
-        while (at < environmentsize && farbyte(segment, at) != 0)
-            ++at;
-        ++at;
-    }
-    // Past the empty string that ends them: the count, then the path.
-    if (at + 3 >= environmentsize || farword(segment, at + 1) == 0)
+    const unsigned at = ownpathat(segment);
+    if (at == 0)
         return 0;
     std::size_t length = 0;
-    for (unsigned i = at + 3; i < environmentsize && farbyte(segment, i) != 0; ++i)
+    for (unsigned i = at; i < environmentsize && farbyte(segment, i) != 0; ++i)
         ++length;
     // Longer than any DOS runs a program by: not a path (DOS's first shell, which no EXEC
     // started, may have none there).
