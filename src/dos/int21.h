@@ -31,7 +31,7 @@ DOSNAME(findfirst, 0x4E)      // CX attributes also found, DS:DX pattern
 DOSNAME(findnext, 0x4F)       // the search findfirst began, in the transfer area
 DOSNAME(getlistoflists, 0x52) // ES:BX: DOS's own tables, the device chain's first header among them
 DOSNAME(renamefile, 0x56)     // DS:DX path, ES:DI new path
-DOSNAME(filetime, 0x57)       // AL get or set, BX handle; CX: the time of the last write, DX its date
+DOSNAME(filetime, 0x57)       // AL get or set, BX handle; CX: the last write's time, DX its date
 
 // What AL selects.
 DOSNAME(readaccess, 0)    // openfile: for reading
