@@ -5,10 +5,6 @@
 #include "lastletter.h"
 #include "listing.h"
 
-static constexpr char keyword[] = "Directory";
-static constexpr std::size_t keywordlength = sizeof keyword - 1;
-static constexpr char ctrlz = 0x1A;
-
 // Byte classes, looked up rather than compared: the scanner spends its time on them.
 enum : unsigned char { space = 1, zero = 2 };
 

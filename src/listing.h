@@ -13,6 +13,11 @@
 // sixteen bytes at a time without a look past the end of its buffer.
 constexpr std::size_t pathslack = 16;
 
+// The keyword that begins a record, and the byte that ends the listing wherever it stands.
+constexpr char keyword[] = "Directory";
+constexpr std::size_t keywordlength = sizeof keyword - 1;
+constexpr char ctrlz = 0x1A;
+
 // A place in the listing: how many bytes lie before it.
 using Offset = unsigned long;
 

@@ -5,9 +5,6 @@
 #include "listing.h"
 #include "stringrules.h"
 
-static constexpr char keyword[] = "Directory";
-static constexpr std::size_t keywordlength = sizeof keyword - 1;
-
 void ListingHint::look(const char *text, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
@@ -46,9 +43,8 @@ void ListingHint::endtoken()
         }
     }
     if (tokenatlinestart) {
-        const unsigned char drive = static_cast<unsigned char>(upcase(token[0]) - 'A');
         rootpaths += token[0] == '\\' && tokenlength > 1;
-        fullpaths += tokenlength > 3 && drive < 26 && token[1] == ':' && token[2] == '\\';
+        fullpaths += tokenlength > 3 && startswithdrive(token) && token[2] == '\\';
     }
     tokenlength = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "listing.h"
 #include "message.h"
 
 // Looks at a listing's bytes, fed in order in pieces of any size, for the likely reason it holds
@@ -21,12 +22,12 @@ class ListingHint {
     std::size_t bytes = 0, zeros = 0;
     // The keyword in another letter case: how often, and the first spelling seen.
     std::size_t otherkeywords = 0;
-    char spelling[10] = "";
+    char spelling[keywordlength + 1] = "";
     // Tokens that begin a line: paths from the root alone (\DOCS, as FreeDOS's disk check lists
     // every entry) and full paths (C:\DOCS\A.TXT, as a list of files has them).
     std::size_t rootpaths = 0, fullpaths = 0;
     // The token being passed: its first bytes, its length, and whether it began a line.
-    char token[9] = {};
+    char token[keywordlength] = {};
     std::size_t tokenlength = 0;
     bool linestart = true, tokenatlinestart = false;
 };

@@ -218,10 +218,10 @@ static void hintlisting(Message &message)
     ListingHint hint;
     char block[512];
     for (long got; (got = again.readsome(block, sizeof block)) > 0;) {
-        const void *ctrlz = std::memchr(block, 0x1A, static_cast<std::size_t>(got));
-        hint.look(block, ctrlz ? static_cast<std::size_t>(static_cast<const char *>(ctrlz) - block)
-                               : static_cast<std::size_t>(got));
-        if (ctrlz)
+        const void *end = std::memchr(block, ctrlz, static_cast<std::size_t>(got));
+        hint.look(block, end ? static_cast<std::size_t>(static_cast<const char *>(end) - block)
+                             : static_cast<std::size_t>(got));
+        if (end)
             break;
     }
     static_cast<void>(again.close());
