@@ -81,16 +81,14 @@ static std::size_t rootlength(const char *path, std::size_t length)
 {
     if (path[0] == '\\')
         return length == 1 || path[1] != '\\' ? 1 : 0;
-    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
-    return length >= 3 && drive < 26 && path[1] == ':' && path[2] == '\\' ? 3 : 0;
+    return length >= 3 && startswithdrive(path) && path[2] == '\\' ? 3 : 0;
 }
 
 // Whether the path is a drive letter and a colon alone, as the oldest disk check names a drive's
 // root: a command given C: alone would act on that drive's current folder, so its lines get C:\.
 static bool driveonly(const char *path, std::size_t length)
 {
-    const unsigned char drive = static_cast<unsigned char>(upcase(path[0]) - 'A');
-    return length == 2 && drive < 26 && path[1] == ':';
+    return length == 2 && startswithdrive(path);
 }
 
 static RecordPath leftout(const char *why)

@@ -17,6 +17,13 @@ inline char upcase(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether `text`, of two characters at least, begins with a drive: a letter of either case and a
+// colon.
+inline bool startswithdrive(const char *text)
+{
+    return static_cast<unsigned char>(upcase(text[0]) - 'A') < 26 && text[1] == ':';
+}
+
 // Collapses each pair of adjacent backslashes in the `length` characters of `text` into one, in
 // place, and returns how many characters are left. Pairs are taken from the left and never overlap,
 // so a run of n backslashes keeps n/2 rounded up.

@@ -466,7 +466,7 @@ Walk walk;
 const char *whynotfolder(const char *word, char &letter, const char *&root, const char *&start)
 {
     const char *path = word;
-    if (((*path >= 'A' && *path <= 'Z') || (*path >= 'a' && *path <= 'z')) && path[1] == ':') {
+    if (startswithdrive(path)) {
         letter = upcase(*path);
         path += 2;
         root = hostdriveroot(letter);
