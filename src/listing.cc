@@ -153,6 +153,20 @@ inline bool Listing::afterbom(std::size_t at) const
            window[at - 2] == '\xBB' && window[at - 1] == '\xBF';
 }
 
+// The end of the token in which the keyword's letters end before window[after], or 0 where
+// another byte than whitespace or a zero byte follows them: then the token is not the keyword.
+// The rest of the token does not count, but its length does; `rest` tells whether it holds bytes
+// other than zero bytes, which make the keyword a damaged one.
+inline std::size_t Listing::keywordend(std::size_t after, bool &rest) const
+{
+    if (after < chunkend && !isspace(window[after]) && window[after] != '\0')
+        return 0;
+    rest = false;
+    while (after < chunkend && !isspace(window[after]))
+        rest = window[after++] != '\0' || rest;
+    return after;
+}
+
 // Looks in the current chunk for the next token that is the keyword and moves past it.
 bool Listing::findkeyword()
 {
@@ -165,9 +179,7 @@ bool Listing::findkeyword()
         pos = at + 1;
         if (std::memcmp(base + at, keyword, keywordlength - 1) != 0)
             continue;
-        // Only zero bytes may stand before it in its token, and only a zero byte right after it:
-        // the rest of the token does not count, but its length does, and bytes other than zero
-        // bytes in it make the keyword a damaged one.
+        // Only zero bytes may stand before it in its token, and only a zero byte right after it.
         std::size_t start = at;
         while (start != chunkbegin && base[start - 1] == '\0')
             --start;
@@ -177,12 +189,10 @@ bool Listing::findkeyword()
             // The mark counts to its token's length, as the window holds it.
             start -= 3;
         }
-        std::size_t end = at + keywordlength;
-        if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
+        bool rest;
+        const std::size_t end = keywordend(at + keywordlength, rest);
+        if (end == 0)
             continue;
-        bool rest = false;
-        while (end < chunkend && !isspace(base[end]))
-            rest = base[end++] != '\0' || rest;
         if (end - start > maxtoken) {
             pos = end;
             continue;
@@ -295,12 +305,9 @@ bool Listing::keywordat(std::size_t at) const
         ++text;
     if (chunkend - text < keywordlength || std::memcmp(base + text, keyword, keywordlength) != 0)
         return false;
-    std::size_t end = text + keywordlength;
-    if (end < chunkend && !isspace(base[end]) && base[end] != '\0')
-        return false;
-    while (end < chunkend && !isspace(base[end]))
-        ++end;
-    return end - at <= maxtoken;
+    bool rest;
+    const std::size_t end = keywordend(text + keywordlength, rest);
+    return end != 0 && end - at <= maxtoken;
 }
 
 bool Listing::lineends()

@@ -81,6 +81,7 @@ class Listing {
   private:
     bool findkeyword();
     bool findpath();
+    std::size_t keywordend(std::size_t after, bool &rest) const;
     bool keywordat(std::size_t at) const;
     bool afterbom(std::size_t at) const;
     bool countlines(Offset to, char *scratch, std::size_t size);
