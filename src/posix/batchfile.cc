@@ -107,7 +107,7 @@ static const char *cleartemporary(const char *temporarypath, const Spellings &sp
     // open to nobody else until it is whole. A spelling of it in other letter cases is what a
     // stopped run of the DOS build in an emulator leaves, and goes too, with a word.
     path = temporary;
-    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
+    const char *temporaryname = rootentry(temporarypath);
     for (std::size_t i = 0; i < spellings.held(); ++i) {
         const char *spelt = spellings.spelt[i];
         if (!inroot(spelt, temporary)) {
@@ -152,7 +152,7 @@ static const char *create(const char *temporary, int &handle, unsigned long long
 static const char *createown(const char *temporarypath, char (&temporary)[maxhostpath], int &handle,
                              unsigned long long (&identity)[2])
 {
-    const char *temporaryname = temporarypath[0] == '\\' ? temporarypath + 1 : temporarypath;
+    const char *temporaryname = rootentry(temporarypath);
     for (unsigned count = 0; count < 100; ++count) {
         char own[maxdosname + 48];
         std::snprintf(own, sizeof own, "%s.%ld.%u", temporaryname, static_cast<long>(getpid()),

@@ -27,6 +27,12 @@ bool inroot(const char *entry, char (&path)[maxhostpath]);
 // The name in the drive root of a host path that inroot() made.
 const char *entryof(const char *path);
 
+// The name in the drive root of a DOS path from the root (\velgarin.txt), or of a name alone.
+inline const char *rootentry(const char *dospath)
+{
+    return dospath[0] == '\\' ? dospath + 1 : dospath;
+}
+
 // Why a host path in the drive root cannot be made.
 extern const char pathtoolong[];
 

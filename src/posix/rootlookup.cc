@@ -118,7 +118,7 @@ static const char *severalspellings(const Spellings &spellings)
 
 const char *findhostpath(const char *dospath, Spellings &spellings, char (&path)[maxhostpath])
 {
-    const char *name = dospath[0] == '\\' ? dospath + 1 : dospath;
+    const char *name = rootentry(dospath);
     spellings.name = name;
     if (!inroot(name, path))
         return pathtoolong;
