@@ -67,6 +67,12 @@ static inline unsigned char farbyte(unsigned segment, unsigned offset)
     return c;
 }
 
+// A word of another segment.
+static inline unsigned farword(unsigned segment, unsigned offset)
+{
+    return farbyte(segment, offset) | farbyte(segment, offset + 1) << 8;
+}
+
 // What the program segment prefix holds, at offset 0 of the program's segment: the segment of the
 // shell that started the program, which holds the shell's own prefix; the segment of the
 // program's environment; and the command tail, its length, then its characters, ended by a CR.

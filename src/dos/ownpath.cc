@@ -15,8 +15,7 @@ unsigned ownpathat(unsigned segment)
         ++at;
     }
     // Past the empty string that ends them: the count, then the path.
-    if (at + 3 >= environmentsize ||
-        (farbyte(segment, at + 1) | farbyte(segment, at + 2) << 8) == 0)
+    if (at + 3 >= environmentsize || farword(segment, at + 1) == 0)
         return 0;
     return at + 3;
 }

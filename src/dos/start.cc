@@ -99,11 +99,6 @@ int cmdlinewords(const char *tail, std::size_t length)
     return found;
 }
 
-unsigned farword(unsigned segment, unsigned offset)
-{
-    return farbyte(segment, offset) | farbyte(segment, offset + 1) << 8;
-}
-
 // The length of the path DOS gave the program whose environment is at `segment`: its full path
 // as the shell had it run; 0 where DOS gave none, or none that can be one.
 std::size_t pathlength(unsigned segment)
