@@ -1,8 +1,8 @@
 // What the core must know of DOS: the sizes of the run's buffers, where code, data, buffers and
 // stack share one 64 KB segment (budget.sh prints its use as the build links each program); the
-// help word; and for velglist how DOS names and joins paths and what it keeps of a search.
-#ifndef VELGARIN_HOSTCONFIG_H
-#define VELGARIN_HOSTCONFIG_H
+// most devices it checks folders against; and for velglist how DOS names and joins paths.
+#ifndef VELGARIN_DOS_LIMITS_H
+#define VELGARIN_DOS_LIMITS_H
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 // What the core must know of a POSIX host: the sizes of the run's buffers, where memory is
-// plentiful and the time a write costs the file system is what counts; the help word; and for
-// velglist how the host names and joins paths and what it keeps of a folder being read.
-#ifndef VELGARIN_HOSTCONFIG_H
-#define VELGARIN_HOSTCONFIG_H
+// plentiful and the time a write costs the file system is what counts; and for velglist how the
+// host names and joins paths.
+#ifndef VELGARIN_POSIX_LIMITS_H
+#define VELGARIN_POSIX_LIMITS_H
 
 #include <cstddef>
 
