@@ -209,22 +209,20 @@ static void warnofcommand(int argc)
 }
 
 // Adds what a listing without records likely is to the warning: only such a run reads it again,
-// from its start up to a Ctrl-Z. It is only read, so a failed close changes nothing.
-static void hintlisting(Message &message)
+// from its start up to a Ctrl-Z.
+static void hintlisting(SourceFile &source, Message &message)
 {
-    SourceFile again;
-    if (!again.open(sourcepath))
-        return;
     ListingHint hint;
     char block[512];
-    for (long got; (got = again.readsome(block, sizeof block)) > 0;) {
+    Offset at = 0;
+    for (long got; (got = source.readat(block, sizeof block, at)) > 0;
+         at += static_cast<Offset>(got)) {
         const void *end = std::memchr(block, ctrlz, static_cast<std::size_t>(got));
         hint.look(block, end ? static_cast<std::size_t>(static_cast<const char *>(end) - block)
                              : static_cast<std::size_t>(got));
         if (end)
             break;
     }
-    static_cast<void>(again.close());
     hint.say(message, hostlistingcommand());
 }
 
@@ -239,7 +237,7 @@ static Records writelines(SourceFile &source)
     else if (records.count == 0) {
         Message message;
         message << "Warning: No directory records in \\velgarin.txt!\n";
-        hintlisting(message);
+        hintlisting(source, message);
         outputs.complain(message);
     }
     return records;
