@@ -42,12 +42,9 @@ static const char *kindof(mode_t mode)
 // a link to.
 static void stampof(const struct stat &st, unsigned long long (&stamp)[3])
 {
-    const unsigned long long now[3] = {
-        static_cast<unsigned long long>(st.st_size),
-        static_cast<unsigned long long>(st.st_mtim.tv_sec),
-        static_cast<unsigned long long>(st.st_mtim.tv_nsec),
-    };
-    std::copy(std::begin(now), std::end(now), std::begin(stamp));
+    stamp[0] = static_cast<unsigned long long>(st.st_size);
+    stamp[1] = static_cast<unsigned long long>(st.st_mtim.tv_sec);
+    stamp[2] = static_cast<unsigned long long>(st.st_mtim.tv_nsec);
 }
 
 bool SourceFile::unchanged()
